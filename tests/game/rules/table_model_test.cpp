@@ -167,13 +167,16 @@ TEST(TableModel, ChairsUsersAndStateWord) {
   EXPECT_TRUE(table.IsLookerOn(4));
   EXPECT_EQ(table.FindPlayer(4), nullptr);
 
+  table.RemoveLookerOn(4, 1);
+  EXPECT_TRUE(table.IsLookerOn(4)) << "watches another chair";
+  table.RemoveLookerOn(4, 0);
+  EXPECT_FALSE(table.IsLookerOn(4));
+
   // A seated user taken out of the table leaves the chair with him.
   std::unique_ptr<PlayerEntry> removed = table.RemoveUser(1);
   ASSERT_NE(removed, nullptr);
   EXPECT_EQ(table.ChairEntry(0), nullptr);
   EXPECT_FALSE(table.HasPlayers());
-  table.RemoveLookerOn(4, 0);
-  EXPECT_FALSE(table.IsLookerOn(4));
 
   ASSERT_TRUE(table.SeatPlayer(2, Entry(5, {})));
   EXPECT_EQ(table.RemovePlayer(5, true), 2);
