@@ -136,11 +136,12 @@ class CommaLocale : public testing::Test {
     const std::string source = scratch_.path() + "comma.def";
     std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
                              "grouping 3\nEND LC_NUMERIC\n";
-    const std::string command = "localedef -c -i " + source + " -f UTF-8 " + scratch_.path() +
-                                "xx_XX.UTF-8 >/dev/null 2>&1";
+    // No -f: localedef's built-in ASCII character map needs no locale data files.
+    const std::string command =
+        "localedef -c -i " + source + " " + scratch_.path() + "xx_XX >/dev/null 2>&1";
     [[maybe_unused]] int ignored = std::system(command.c_str());  // -c exits 1 on warnings
     setenv("LOCPATH", scratch_.path().c_str(), 1);
-    if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8")) {
+    if (!std::setlocale(LC_NUMERIC, "xx_XX")) {
       unsetenv("LOCPATH");
       GTEST_SKIP() << "localedef could not build a test locale";
     }
