@@ -51,6 +51,10 @@ std::vector<Line> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::string_view LineText(std::string_view text, const Line& line) {
+  return text.substr(line.begin, line.end - line.begin);
+}
+
 struct Parsed {
   enum Kind { kOther, kSection, kKey } kind = kOther;
   std::string_view name;
@@ -91,17 +95,14 @@ struct Location {
 Location Locate(std::string_view text, std::string_view section, std::string_view key) {
   Location at;
   at.lines = SplitLines(text);
-  auto lineText = [&](size_t i) {
-    return text.substr(at.lines[i].begin, at.lines[i].end - at.lines[i].begin);
-  };
   size_t i = 0;
   for (; i < at.lines.size() && !at.header; ++i) {
-    Parsed p = ParseLine(lineText(i));
+    Parsed p = ParseLine(LineText(text, at.lines[i]));
     if (p.kind == Parsed::kSection && GbkEqualsNoCase(p.name, section)) at.header = i;
   }
   if (!at.header) return at;
   for (; i < at.lines.size(); ++i) {
-    Parsed p = ParseLine(lineText(i));
+    Parsed p = ParseLine(LineText(text, at.lines[i]));
     if (p.kind == Parsed::kSection) break;
     if (p.kind != Parsed::kKey) continue;
     at.lastKey = i;
@@ -109,10 +110,6 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
   }
   at.sectionEnd = i;
   return at;
-}
-
-std::string_view LineText(std::string_view text, const Line& line) {
-  return text.substr(line.begin, line.end - line.begin);
 }
 
 std::string_view TrimTrailingSpaces(std::string_view s) {
