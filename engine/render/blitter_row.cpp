@@ -1,0 +1,82 @@
+#include "engine/render/blitter_row.h"
+
+#include "engine/render/blitter_pixel.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace blit {
+
+namespace {
+
+void BlendRowOverScalar(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
+  const PaintOver paint{k};
+  for (int i = 0; i < n; ++i, dst += 4, src += 4) {
+    uint32_t s = Load(src);
+    if (AlphaOf(s) >= minAlpha) paint(dst, s);
+  }
+}
+
+}  // namespace
+
+#ifdef __SSE2__
+
+namespace {
+
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// (s x a + d x (255 - a)) >> 8 on two pixels widened to 16-bit lanes;
+// a holds each pixel's coverage in all four of its lanes.
+inline __m128i Mix16(__m128i s, __m128i d, __m128i a) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), 8);
+}
+
+// Each pixel's alpha times k >> 8, spread over the pixel's four lanes.
+inline __m128i Coverage16(__m128i s, __m128i k) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  return _mm_srli_epi16(_mm_mullo_epi16(a, k), 8);
+}
+
+}  // namespace
+
+void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kk = _mm_set1_epi16(static_cast<int16_t>(k));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i belowMin = _mm_set1_epi32(minAlpha - 1);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+    __m128i kept = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), belowMin);
+    if (_mm_movemask_epi8(kept) == 0) continue;
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+    __m128i sLo = _mm_unpacklo_epi8(s, zero);
+    __m128i sHi = _mm_unpackhi_epi8(s, zero);
+    __m128i aLo = Coverage16(sLo, kk);
+    __m128i aHi = Coverage16(sHi, kk);
+    __m128i mixed = _mm_packus_epi16(Mix16(sLo, _mm_unpacklo_epi8(d, zero), aLo),
+                                     Mix16(sHi, _mm_unpackhi_epi8(d, zero), aHi));
+    __m128i cover = _mm_and_si128(_mm_packus_epi16(aLo, aHi), alphaMask);
+    __m128i dAlpha = _mm_and_si128(d, alphaMask);
+    __m128i blended = _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_max_epu8(cover, dAlpha));
+    __m128i copied = _mm_or_si128(_mm_andnot_si128(alphaMask, s), cover);
+    __m128i out = Select(_mm_cmpeq_epi32(dAlpha, zero), copied, blended);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), Select(kept, out, d));
+  }
+  BlendRowOverScalar(dst + 4 * i, src + 4 * i, n - i, k, minAlpha);
+}
+
+#else
+
+void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
+  BlendRowOverScalar(dst, src, n, k, minAlpha);
+}
+
+#endif
+
+}  // namespace blit

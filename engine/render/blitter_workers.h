@@ -1,0 +1,53 @@
+#pragma once
+// Inside the blitter: one worker per source format, rotation and draw mode.
+// Each draws `src` with its top-left at (left, top) (the rotated workers: the
+// top-left of the square they cover) and writes only inside `clip`, which lies
+// inside the target.
+
+#include <cstdint>
+
+#include "engine/render/blitter_pixel.h"
+#include "engine/render/pixel_buffer.h"
+#include "platform/rect.h"
+
+namespace blit {
+
+struct Coverage {
+  int k = 256;            // opacity factor 0..254, or 256 at full opacity
+  bool hasBack = false;   // composite onto `back` instead of the target
+  uint32_t back = 0;      // B, G, R
+};
+
+struct Placement {
+  const PixelBuffer& target;
+  platform::Rect clip;
+  int left = 0;
+  int top = 0;
+  double angle = 0;
+};
+
+// 32-bit sources with alpha.
+void BlendImage32(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendImage32OntoOpaque(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendImage32Rotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
+// 32-bit sources with or without alpha.
+void BlendImage32RotatedFlag20(const Placement& at, const SourceRegion& src, int k);
+void InvertImage32(const Placement& at, const SourceRegion& src);
+// 32-bit sources without alpha.
+void BlendImage32Keyed(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void CopyImage32(const Placement& at, const SourceRegion& src);
+void BlendImage32RotatedNoAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov);
+
+// Palette sources without alpha plane.
+void BlendIndexed(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendIndexedRotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendIndexedRotatedFlag20(const Placement& at, const SourceRegion& src, int k);
+// Palette sources with alpha plane.
+void BlendIndexedAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendIndexedAlphaOntoOpaque(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendIndexedAlphaRotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void BlendIndexedAlphaRotatedFlag20(const Placement& at, const SourceRegion& src, int k);
+// Palette sources, both layouts.
+void BlendIndexedFlag800(const Placement& at, const SourceRegion& src, bool alphaPlane);
+
+}  // namespace blit
