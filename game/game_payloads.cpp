@@ -39,7 +39,7 @@ const char* FindRangeFault(const DynamiteRecord& r) { return IsSeat(r.Seat) ? nu
 const char* FindRangeFault(const SpawnRecord& r) {
   for (int i = 0; i < 5; ++i) {
     if (!IsSlotOrNone(r.Slots[i])) return "slot";
-    if (r.Slots[i] >= 0 && !IsMineralKindOrNone(r.Objects[i].Kind)) return "object kind";
+    if (r.Slots[i] >= 0 && FindRangeFault(r.Objects[i])) return "object kind";
   }
   return nullptr;
 }
@@ -53,7 +53,7 @@ const char* FindRangeFault(const RopeCutRecord& r) {
   for (int i = 0; i < 2; ++i) {
     if (!IsSeat(r.Seats[i])) return "seat";
     if (!IsSlotOrNone(r.Slots[i])) return "slot";
-    if (r.Slots[i] >= 0 && !IsMineralKindOrNone(r.Objects[i].Kind)) return "object kind";
+    if (r.Slots[i] >= 0 && FindRangeFault(r.Objects[i])) return "object kind";
   }
   return nullptr;
 }
