@@ -1,0 +1,126 @@
+#pragma once
+// The world of one scene: its screen, its entities by id, the control records
+// that give engine objects their identity, the message queue, the registered
+// objects, the id counters and the frame gate. Nothing is shared between
+// worlds. UI thread only.
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/core/control_record.h"
+#include "engine/core/engine_message.h"
+#include "engine/core/engine_object.h"
+#include "engine/core/entity.h"
+#include "engine/core/sprite_screen.h"
+
+class EngineCore {
+ public:
+  // The world owns its screen; without one its entities attach to no layer.
+  explicit EngineCore(std::unique_ptr<SpriteScreen> screen = nullptr);
+  ~EngineCore();
+  EngineCore(const EngineCore&) = delete;
+  EngineCore& operator=(const EngineCore&) = delete;
+
+  SpriteScreen* GetScreen() const { return screen_.get(); }
+
+  // Entities. CreateEntity returns the world's copy, or null for an unknown
+  // type code; the name is not kept.
+  Entity* CreateEntity(int typeCode, const char* name, int x, int y, int width, int height,
+                       double angle, int z, int visible, double alpha);
+  Entity* GetEntity(uint32_t id);
+  void DestroyEntity(uint32_t id);
+  int AttachChildEntity(Entity* parent, Entity* child, uint32_t flags);
+  int DetachChildEntity(uint32_t parentId, uint32_t childId);
+
+  size_t GetEntityCount() const { return entities_.size(); }
+  size_t GetControlCount() const { return controls_.size(); }
+  size_t GetObjectCount() const { return objects_.size(); }
+  size_t GetMessageCount() const { return queue_.size(); }
+
+  // Controls.
+  ControlRecord* CreateControl();
+  ControlRecord* CreateControlForEntity(uint32_t entityId, uint32_t flags);
+  int BindControl(ControlRecord* record, Entity* entity, uint32_t flags);
+  int UnbindControl(ControlRecord* record);
+  int AddChildControl(ControlRecord* parent, ControlRecord* child);
+  int AddChildControlById(uint32_t parentId, uint32_t childId);
+  ControlRecord* GetControl(uint32_t id);
+  int DeleteControl(uint32_t id);
+  void DeleteAllControls();
+
+  // Focus: only entities on layer 4 hold it.
+  void SetFocus(uint32_t controlId);
+  void KillFocus(uint32_t controlId);
+  uint32_t GetFocusObject();
+  // Stores the keyboard-focus control id and returns the previous one.
+  uint32_t SetCaptureControl(uint32_t controlId);
+  uint32_t GetCaptureControl() const { return captureControl_; }
+
+  // Messages. Mode 0 delivers a message with a target at once; SendMessage
+  // queues for modes 1 and 2, DispatchMessage only for mode 1.
+  int PostMessage(uint32_t code, MessageData data);
+  int SendMessage(uint32_t target, uint32_t code, MessageData data, int mode);
+  int DispatchMessage(EngineMessage msg, int mode);
+  // The oldest message; {0, none, 0} when the queue is empty.
+  EngineMessage PopMessage();
+  // The scene's handling of the destroy commands 93, 94 and 95: the id in
+  // the data is looked up now, so a target that died meanwhile is skipped.
+  void RunDestroyCommand(const EngineMessage& msg);
+
+  // Objects: the list owns every registered object.
+  template <class T>
+  T* AddObject(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    objects_.push_back(std::move(object));
+    return raw;
+  }
+  // Deletes the object when it is in the list; an object that is not (a
+  // member of another object) is left to its holder.
+  void RemoveObject(EngineObject* object);
+  // The whole registration protocol; returns the registered object.
+  template <class T>
+  T* RegisterObject(std::unique_ptr<T> object) {
+    T* raw = AddObject(std::move(object));
+    raw->SetCore(this);
+    ControlRecord* record = CreateControl();
+    raw->SetControl(record);
+    record->owner = raw;
+    raw->OnAttached();
+    return raw;
+  }
+
+  void SetRouterId(uint32_t controlId) { routerId_ = controlId; }
+  uint32_t GetRouterId() const { return routerId_; }
+
+  // Frame gate.
+  void SetFrameInterval(uint32_t ms) { frameInterval_ = ms; }
+  uint32_t GetFrameInterval() const { return frameInterval_; }
+  int IsFrameDue();
+  uint32_t GetNow() const { return now_; }
+
+  // Ends everything in the world; the id counters keep their values.
+  void Clear();
+
+ private:
+  void DropControl(uint32_t id);
+  void UnbindEntity(Entity* entity);
+
+  std::unique_ptr<SpriteScreen> screen_;
+  std::map<uint32_t, Entity> entities_;
+  std::map<uint32_t, ControlRecord> controls_;
+  std::deque<EngineMessage> queue_;
+  uint32_t entityCounter_ = 0;
+  uint32_t controlCounter_ = 0;
+  uint32_t captureControl_ = 0;
+  uint32_t now_ = 0;
+  uint32_t frameInterval_ = 40;
+  uint32_t lastFrame_ = 0;
+  uint32_t routerId_ = 0;
+  std::set<uint32_t> destroying_;  // entities whose destruction is under way
+  // Last member: objects go first when the world is destroyed.
+  std::list<std::unique_ptr<EngineObject>> objects_;
+};
