@@ -19,23 +19,42 @@ AES_TARGET inline void Store(uint8_t* p, __m128i v) {
 }
 
 template <bool kEncrypt>
+AES_TARGET inline __m128i Round(__m128i b, __m128i k) {
+  return kEncrypt ? _mm_aesenc_si128(b, k) : _mm_aesdec_si128(b, k);
+}
+
+template <bool kEncrypt>
+AES_TARGET inline __m128i LastRound(__m128i b, __m128i k) {
+  return kEncrypt ? _mm_aesenclast_si128(b, k) : _mm_aesdeclast_si128(b, k);
+}
+
+// Separate variables, not an array, so the eight states stay in registers.
+template <bool kEncrypt>
 AES_TARGET void Run(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
   __m128i k[15];
   for (int r = 0; r <= rounds; ++r) k[r] = Load(rk + 16 * r);
   for (; blocks >= kLanes; blocks -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
-    __m128i b[kLanes];
-    for (size_t i = 0; i < kLanes; ++i) b[i] = _mm_xor_si128(Load(in + 16 * i), k[0]);
-    for (int r = 1; r < rounds; ++r)
-      for (size_t i = 0; i < kLanes; ++i)
-        b[i] = kEncrypt ? _mm_aesenc_si128(b[i], k[r]) : _mm_aesdec_si128(b[i], k[r]);
-    for (size_t i = 0; i < kLanes; ++i)
-      Store(out + 16 * i,
-            kEncrypt ? _mm_aesenclast_si128(b[i], k[rounds]) : _mm_aesdeclast_si128(b[i], k[rounds]));
+    __m128i b0 = _mm_xor_si128(Load(in), k[0]), b1 = _mm_xor_si128(Load(in + 16), k[0]);
+    __m128i b2 = _mm_xor_si128(Load(in + 32), k[0]), b3 = _mm_xor_si128(Load(in + 48), k[0]);
+    __m128i b4 = _mm_xor_si128(Load(in + 64), k[0]), b5 = _mm_xor_si128(Load(in + 80), k[0]);
+    __m128i b6 = _mm_xor_si128(Load(in + 96), k[0]), b7 = _mm_xor_si128(Load(in + 112), k[0]);
+    for (int r = 1; r < rounds; ++r) {
+      __m128i kr = k[r];
+      b0 = Round<kEncrypt>(b0, kr), b1 = Round<kEncrypt>(b1, kr);
+      b2 = Round<kEncrypt>(b2, kr), b3 = Round<kEncrypt>(b3, kr);
+      b4 = Round<kEncrypt>(b4, kr), b5 = Round<kEncrypt>(b5, kr);
+      b6 = Round<kEncrypt>(b6, kr), b7 = Round<kEncrypt>(b7, kr);
+    }
+    __m128i kl = k[rounds];
+    Store(out, LastRound<kEncrypt>(b0, kl)), Store(out + 16, LastRound<kEncrypt>(b1, kl));
+    Store(out + 32, LastRound<kEncrypt>(b2, kl)), Store(out + 48, LastRound<kEncrypt>(b3, kl));
+    Store(out + 64, LastRound<kEncrypt>(b4, kl)), Store(out + 80, LastRound<kEncrypt>(b5, kl));
+    Store(out + 96, LastRound<kEncrypt>(b6, kl)), Store(out + 112, LastRound<kEncrypt>(b7, kl));
   }
   for (; blocks != 0; --blocks, in += 16, out += 16) {
     __m128i b = _mm_xor_si128(Load(in), k[0]);
-    for (int r = 1; r < rounds; ++r) b = kEncrypt ? _mm_aesenc_si128(b, k[r]) : _mm_aesdec_si128(b, k[r]);
-    Store(out, kEncrypt ? _mm_aesenclast_si128(b, k[rounds]) : _mm_aesdeclast_si128(b, k[rounds]));
+    for (int r = 1; r < rounds; ++r) b = Round<kEncrypt>(b, k[r]);
+    Store(out, LastRound<kEncrypt>(b, k[rounds]));
   }
 }
 

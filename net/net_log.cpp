@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "net/net_utils.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ LogState& State() {
 std::string FilePathFor(const platform::LocalTime& t, const std::string& baseName) {
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", t.year % 10000, t.month % 100, t.day % 100);
-  return JoinPath(GetModuleDirectory(), baseName + date + ".log");
+  return platform::NativeProgramDir().str() + baseName + date + ".log";
 }
 
 void AppendLocked(LogState& state, const std::string& text) {

@@ -1,0 +1,82 @@
+// AES-128 ECB and CRC-32 against the reference implementations, in the same run.
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <vector>
+
+#include "net/aes_cipher.h"
+#include "net/crc32.h"
+
+namespace {
+
+const uint8_t kKey[16] = {0x9d, 0x4a, 0xb7, 0xe3, 0xf0, 0x5c, 0x6a, 0x18,
+                          0xd2, 0xe7, 0xb4, 0x9f, 0x06, 0xc3, 0xa8, 0xd7};
+
+std::vector<uint8_t> Data(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 131 + 7);
+  return v;
+}
+
+void BM_AesEcbOwn(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> in = Data(n), out(n);
+  AesCipher aes;
+  aes.SetKey(kKey, 128);
+  for (auto _ : state) {
+    aes.DecryptEcb(in.data(), n, out.data());  // whole blocks, no padding: the same work as EVP
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void BM_AesEcbOwnEncrypt(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> in = Data(n), out(n + 16);
+  AesCipher aes;
+  aes.SetKey(kKey, 128);
+  for (auto _ : state) {
+    aes.EncryptEcb(in.data(), n - 16, out.data());  // n - 16 plus the pad block: n bytes
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void BM_AesEcbOpenSsl(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> in = Data(n), out(n + 16);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, kKey, nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  for (auto _ : state) {
+    int len = 0;
+    EVP_EncryptUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(n));
+    benchmark::DoNotOptimize(out.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void BM_Crc32Own(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> in = Data(n);
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeCrc32(in.data(), n));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void BM_Crc32Zlib(benchmark::State& state) {
+  size_t n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> in = Data(n);
+  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, in.data(), static_cast<uInt>(n)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+}  // namespace
+
+BENCHMARK(BM_AesEcbOwn)->Arg(144)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_AesEcbOwnEncrypt)->Arg(144)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_AesEcbOpenSsl)->Arg(144)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_Crc32Own)->Arg(144)->Arg(4060)->Arg(65536);
+BENCHMARK(BM_Crc32Zlib)->Arg(144)->Arg(4060)->Arg(65536);

@@ -1,0 +1,54 @@
+// Arbitrary bytes into the receive path: frame cutting, reassembly of messages
+// and answers, chunk joining, both codec stages and message decoding.
+//
+// Input: byte 0 picks the awaited answer id (0..7) and byte 1 how the rest is
+// cut into reads; the rest is the received stream.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "net/codec_flags.h"
+#include "net/frame_receiver.h"
+#include "net/incoming_message.h"
+#include "net/message_codec.h"
+
+namespace {
+
+const uint8_t kKey[16] = {0x9d, 0x4a, 0xb7, 0xe3, 0xf0, 0x5c, 0x6a, 0x18,
+                          0xd2, 0xe7, 0xb4, 0x9f, 0x06, 0xc3, 0xa8, 0xd7};
+
+struct Sink : FrameReceiver::Sink {
+  size_t bytes = 0;
+  void OnMessage(const SourceRecord&, MessageRecord&& m) override { bytes += m.data.size(); }
+  void OnAnswer(int32_t, MessageRecord&& m) override { bytes += m.data.size(); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  int32_t awaited = data[0] & 7;
+  size_t step = 1 + data[1];
+  data += 2;
+  size -= 2;
+  // The stream as the socket thread sees it, in reads of `step` bytes.
+  for (int32_t compression : {0, kStageZlib}) {
+    CodecSettings codec(kKey, 128, kStageAes, compression);
+    FrameReceiver receiver(codec, 4000);
+    receiver.ExpectResponse(awaited);
+    Sink sink;
+    NetBuffer in;
+    for (size_t at = 0; at < size; at += step) {
+      in.Append(data + at, size - at < step ? size - at : step);
+      if (!receiver.Process(in, {3, 1}, sink)) receiver.ExpectResponse(awaited);
+    }
+  }
+  // The same bytes as a completed reassembly buffer and as a composed body.
+  CodecSettings codec(kKey, 128, kStageAes, kStageZlib);
+  SourceRecord source;
+  MessageRecord message;
+  DecodeIncomingMessage(data, size, source, message, codec, 4000);
+  NetBuffer body(data, size);
+  MessageCodec(codec).Run(body, kCodecDecompose);
+  return 0;
+}
