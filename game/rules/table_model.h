@@ -129,7 +129,8 @@ class TableModel {
   int32_t ClearStateFlags(int32_t bits);
   int32_t SetStateWord(int32_t word);
   virtual bool IsIdle() const { return (stateWord_ & kStatePlaying) == 0; }
-  bool IsPlaying() const { return !IsIdle(); }
+  // State bit 0: a round is being played (whatever a game's IsIdle says).
+  bool IsPlaying() const { return (stateWord_ & kStatePlaying) != 0; }
   int EndReason() const { return endReason_; }
   void SetEndReason(int reason) { endReason_ = reason; }
   // 1 when `seconds` is non-zero and the round started less than that ago.

@@ -57,6 +57,6 @@ void TableModel::BuildResult(RoundResultRecord& result) {
 int TableModel::EndRound(const RoundResultRecord& result) {
   currentChair_ = PickNextFirstChair();
   keptResultWord_ = result.ResultFlags;
-  TableModel::Reset(false);
+  Reset(false);
   return 1;
 }
