@@ -16,6 +16,7 @@ MineralCategory CategoryOf(int32_t kind) { return MineralCatalogue[kind].Categor
 }  // namespace
 
 void HookGameRules::SetupRound() {
+  TableModel::SetupRound();  // the round's first chair
   bossStepMs_ = 0;
   bossDirection_ = -1;
   bossNextDirection_ = -1;
