@@ -7,11 +7,11 @@
 
 const char kGreetingText[] = "Hello! Tovrelline.";
 
-void AppendGreeting(NetBuffer& out) {
+void AppendGreeting(NetBuffer& out, const std::string& text) {
   uint8_t length[4];
-  StoreLEInt32(length, static_cast<int32_t>(std::strlen(kGreetingText) + 1));
+  StoreLEInt32(length, static_cast<int32_t>(text.size() + 1));
   out.Append(length, 4);
-  out.Append(kGreetingText, std::strlen(kGreetingText) + 1);
+  out.Append(text.c_str(), text.size() + 1);
 }
 
 void MessageHeader::Write(uint8_t* out) const {

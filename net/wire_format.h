@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/net_buffer.h"
@@ -20,7 +21,7 @@ constexpr size_t kMaxMessageSize = 1u << 20;
 
 // The first bytes the client sends on a connection: [int32 G][text NUL].
 extern const char kGreetingText[];
-void AppendGreeting(NetBuffer& out);
+void AppendGreeting(NetBuffer& out, const std::string& text = kGreetingText);
 
 struct MessageHeader {
   static constexpr size_t kSize = 24;

@@ -1,0 +1,343 @@
+#include "net/net_socket.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/chunk_stream.h"
+#include "net/frame_writer.h"
+#include "net/incoming_message.h"
+#include "net/net_event.h"
+#include "net/resolve_address.h"
+#include "net/scope_guards.h"
+#include "net/socket_error.h"
+#include "net/socket_io.h"
+#include "platform/clock.h"
+#include "platform/messaging.h"
+#include "platform/thread_queue.h"
+
+namespace {
+
+constexpr size_t kReadSize = 4096;
+constexpr int kSendWaitMs = 1000;
+constexpr int kReadyTries = 51;
+constexpr uint32_t kReadyStepMs = 100;
+constexpr int kInFlightWaitSteps = 30;
+
+// Process-wide, so events of an earlier connection never match a later one.
+std::atomic<int32_t> nextConnectionSerial{0};
+
+std::string ContextKey(const std::string& host, uint16_t port) {
+  return host + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+NetSocket::NetSocket(const CodecSettings& codec, bool checksumOn, int32_t maxChunk)
+    : codec_(codec),
+      checksumOn_(checksumOn),
+      maxChunk_(maxChunk >= 1 && maxChunk <= kMaxChunkSize ? maxChunk : kMaxChunkSize),
+      stopFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+NetSocket::~NetSocket() {
+  Close();
+  if (stopFd_ >= 0) close(stopFd_);
+}
+
+void NetSocket::SetCodec(const CodecSettings& codec) {
+  std::lock_guard<std::mutex> guard(codecLock_);
+  codec_ = codec;
+}
+
+bool NetSocket::Connect(const std::string& host, uint16_t port, int connectTimeoutS,
+                        const StartOptions& options) {
+  Close();
+  int fd = CreateSocketHandle();
+  if (fd < 0) return false;
+  return Start(fd, options, host, port, connectTimeoutS, false);
+}
+
+bool NetSocket::Attach(int fd, const StartOptions& options, const std::string& host, uint16_t port) {
+  Close();
+  if (fd < 0 || !PrepareConnectedSocket(fd)) {
+    CloseSocket(fd);
+    return false;
+  }
+  return Start(fd, options, host, port, 0, true);
+}
+
+bool NetSocket::Start(int fd, const StartOptions& options, const std::string& host, uint16_t port,
+                      int connectTimeoutS, bool alreadyConnected) {
+  socket_ = fd;
+  // Posting the same records to two receivers would free them twice.
+  if (options.ownerWindow != 0 && options.ownerThread != 0) {
+    Close();
+    return false;
+  }
+  options_ = options;
+  stopEvent_.Reset();
+  readyEvent_.Reset();
+  uint64_t drained;
+  while (read(stopFd_, &drained, sizeof drained) > 0) {
+  }
+  broken_ = false;
+  firstRead_ = true;
+  SetSerial(++nextConnectionSerial);
+
+  bool ok = true;
+  if (!alreadyConnected) {
+    sockaddr_in address;
+    ok = ResolveAddress(host, port, address) && ConnectSocket(fd, address, connectTimeoutS * 1000);
+  }
+  if (ok) {
+    connected_ = true;
+    CreateContext(host, port);
+    if (options.startMode == kSendGreeting) {
+      // Before the socket thread exists, so it precedes every frame.
+      NetBuffer greeting;
+      AppendGreeting(greeting, options.greeting);
+      ok = SendAll(greeting.Data(), greeting.GetSize());
+    }
+  }
+  ok = ok && thread_.Start([this](platform::ThreadQueue& queue) { ThreadMain(queue); });
+  ok = ok && WaitThreadReady();
+  if (ok && options.startMode == kWaitFirstData) ok = WaitFirstData(options.firstDataWaitMs);
+  if (!ok) Close();
+  return ok;
+}
+
+bool NetSocket::WaitThreadReady() {
+  for (int attempt = 0; attempt < kReadyTries; ++attempt) {
+    if (platform::PostThreadMessage(thread_.id(), WM_SOCKET_PING)) {
+      readyEvent_.Wait(kReadyStepMs);
+      return true;
+    }
+    if (stopEvent_.Wait(kReadyStepMs)) return false;
+  }
+  return false;
+}
+
+bool NetSocket::WaitFirstData(uint32_t ms) {
+  std::shared_ptr<PeerContext> context = FindContext("", 0);
+  if (!context || !context->answerEvent.Wait(ms)) return false;
+  context->answerEvent.Reset();
+  return true;
+}
+
+void NetSocket::ThreadMain(platform::ThreadQueue& queue) {
+  queue.SetThreadHandler([this](platform::Message& m) -> intptr_t {
+    if (m.code == WM_SOCKET_PING) readyEvent_.Set();
+    return 0;
+  });
+  bool watching = true;
+  for (;;) {
+    // After the socket's end it is no longer polled: a closed socket stays readable.
+    pollfd fds[2] = {{queue.WakeFd(), POLLIN, 0}, {watching ? socket_.load() : -1, POLLIN, 0}};
+    if (poll(fds, 2, queue.NextWaitMs()) < 0 && errno != EINTR) break;
+    if (!queue.RunOnce()) break;
+    if (watching && fds[1].revents != 0) watching = OnReadable();
+  }
+}
+
+bool NetSocket::OnReadable() {
+  ++readEvents_;
+  std::shared_ptr<PeerContext> context = FindContext("", 0);
+  if (!context) return false;
+
+  struct Sink : FrameReceiver::Sink {
+    NetSocket* self;
+    PeerContext* context;
+    void OnMessage(const SourceRecord& source, MessageRecord&& message) override {
+      self->PostEvent(source, std::move(message));
+    }
+    void OnAnswer(int32_t messageId, MessageRecord&& answer) override {
+      std::lock_guard<std::mutex> guard(context->answerLock);
+      context->answer = std::move(answer);
+      context->answerId = messageId;
+      context->answerEvent.Set();
+    }
+  } sink;
+  sink.self = this;
+  sink.context = context.get();
+  FrameReceiver::Origin origin{socket_.load(), GetSerial()};
+
+  // Frames are cut after every read, so a flood never piles up unframed.
+  uint8_t block[kReadSize];
+  for (;;) {
+    ssize_t n = RecvBytes(socket_.load(), block, sizeof block);
+    if (n < 0) {
+      if (GetLastSocketError() == kSocketErrorWouldBlock) return true;
+      if (!broken_) PostConnectionEvent(NET_EVENT_ERROR);
+      return false;
+    }
+    if (n == 0) {
+      // Everything the peer sent before closing has been handed on by now.
+      if (!broken_) PostConnectionEvent(NET_EVENT_CLOSED);
+      return false;
+    }
+    bytesReceived_ += static_cast<int32_t>(n);
+    if (firstRead_) {
+      firstRead_ = false;
+      if (options_.startMode == kWaitFirstData) {
+        context->answerEvent.Set();
+        continue;  // the first data only proves the server is there
+      }
+    }
+    context->receiveBuffer.Append(block, static_cast<size_t>(n));
+    if (!context->receiver.Process(context->receiveBuffer, origin, sink)) {
+      PostConnectionEvent(NET_EVENT_ERROR);
+      return true;
+    }
+  }
+}
+
+void NetSocket::PostEvent(const SourceRecord& source, MessageRecord&& message) {
+  auto event = std::make_unique<NetEvent>(source, std::move(message));
+  if (options_.ownerThread != 0) {
+    platform::PostThreadMessage(options_.ownerThread, WM_NETEVENT, 0, 0, std::move(event));
+  } else if (options_.ownerWindow != 0) {
+    platform::PostMessage(options_.ownerWindow, WM_NETEVENT, 0, 0, std::move(event));
+  }
+}
+
+void NetSocket::PostConnectionEvent(int32_t code) {
+  SourceRecord source;
+  source.socket = socket_.load();
+  source.serial = GetSerial();
+  PostEvent(source, MakeEventRecord(code));
+}
+
+bool NetSocket::SendAll(const uint8_t* data, size_t length) {
+  int fd = socket_.load();
+  while (length != 0) {
+    ssize_t n = SendBytes(fd, data, length);
+    if (n < 0) {
+      if (GetLastSocketError() != kSocketErrorWouldBlock) return false;
+      pollfd fds[2] = {{fd, POLLOUT, 0}, {stopFd_, POLLIN, 0}};
+      if (poll(fds, 2, kSendWaitMs) <= 0 || fds[1].revents != 0 || fds[0].revents == 0) return false;
+      continue;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void NetSocket::BreakConnection() {
+  if (broken_.exchange(true)) return;
+  connected_ = false;
+  shutdown(socket_.load(), SHUT_RDWR);
+  PostConnectionEvent(NET_EVENT_ERROR);
+}
+
+bool NetSocket::Request(const SourceRecord& source, const MessageRecord& request, MessageRecord* answer,
+                        bool* timedOut, uint32_t timeoutMs, int32_t cipherFlags,
+                        int32_t compressionFlags, bool forceChecksum, const std::string& host,
+                        uint16_t port) {
+  NetCountGuard counted(inFlight_);
+  std::shared_ptr<PeerContext> context = FindContext(host, port);
+  if (!context || context->busy.load() > 0) return false;
+  if (timedOut != nullptr) *timedOut = false;
+
+  CodecSettings codec;
+  {
+    std::lock_guard<std::mutex> guard(codecLock_);
+    codec = codec_;
+  }
+  if (cipherFlags != 0) codec.cipherFlags = cipherFlags;
+  if (compressionFlags != 0) codec.compressionFlags = compressionFlags;
+  NetBuffer chunks;
+  if (!ComposeMessage(request, codec, maxChunk_, chunks)) return false;
+
+  int fd = socket_.load();
+  if (fd < 0 || !IsConnected() || context->busy.load() > 0) return false;
+  bool waits = source.wantsResponse != 0;
+  int32_t id = ++context->messageIds;
+  // Awaited before the event is cleared: an answer to an earlier request that
+  // completes in between is then refused, or its event cleared.
+  if (waits) context->receiver.ExpectResponse(id);
+  context->answerEvent.Reset();
+  // All frames of the message in one write.
+  NetBuffer frames;
+  if (!AppendMessageFrames(chunks, id, waits, context->frameSequence, forceChecksum || checksumOn_, frames))
+    return false;
+  if (!SendAll(frames.Data(), frames.GetSize())) {
+    BreakConnection();
+    return false;
+  }
+  if (!waits) return true;
+
+  uint32_t start = platform::GetTickCount();
+  for (;;) {
+    uint32_t spent = static_cast<uint32_t>(platform::TickDiff(platform::GetTickCount(), start));
+    uint32_t left = spent < timeoutMs ? timeoutMs - spent : 0;
+    if (platform::WaitForEither(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second) {
+      if (timedOut != nullptr) *timedOut = true;
+      return false;
+    }
+    std::lock_guard<std::mutex> guard(context->answerLock);
+    if (context->answerId == id) {
+      if (answer != nullptr) *answer = std::move(context->answer);
+      context->answer = MessageRecord();
+      context->answerId = 0;
+      return true;
+    }
+    context->answerEvent.Reset();  // another request's answer: keep waiting for ours
+  }
+}
+
+void NetSocket::Close() {
+  stopEvent_.Set();
+  uint64_t one = 1;
+  if (stopFd_ >= 0) {
+    [[maybe_unused]] ssize_t written = write(stopFd_, &one, sizeof one);
+  }
+  // Joins: the thread wakes on its queue at once, whatever it was doing.
+  if (thread_.IsRunning()) thread_.Stop();
+  int fd = socket_.exchange(-1);
+  CloseSocket(fd);
+  SetSerial(0);
+  connected_ = false;
+  bytesReceived_ = 0;
+  readEvents_ = 0;
+  MarkContextsClosing();
+  // Waiting requests woke on the stop event; give any still leaving up to 3 s.
+  for (int step = 0; step < kInFlightWaitSteps && inFlight_.load() > 0; ++step)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  DropContexts();
+}
+
+std::shared_ptr<PeerContext> NetSocket::CreateContext(const std::string& host, uint16_t port) {
+  CodecSettings codec;
+  {
+    std::lock_guard<std::mutex> guard(codecLock_);
+    codec = codec_;
+  }
+  auto context = std::make_shared<PeerContext>(codec, maxChunk_);
+  if (answerDecodedHook_) context->receiver.SetAnswerDecodedHook(answerDecodedHook_);
+  std::lock_guard<std::mutex> guard(mapLock_);
+  contexts_[ContextKey(host, port)] = context;
+  return context;
+}
+
+std::shared_ptr<PeerContext> NetSocket::FindContext(const std::string& host, uint16_t port) {
+  std::lock_guard<std::mutex> guard(mapLock_);
+  auto it = contexts_.find(ContextKey(host, port));
+  if (it != contexts_.end()) return it->second;
+  return contexts_.empty() ? nullptr : contexts_.begin()->second;
+}
+
+void NetSocket::MarkContextsClosing() {
+  std::lock_guard<std::mutex> guard(mapLock_);
+  for (auto& [key, context] : contexts_) ++context->busy;
+}
+
+void NetSocket::DropContexts() {
+  // A request that is somehow still inside keeps its context alive by its own reference.
+  std::lock_guard<std::mutex> guard(mapLock_);
+  contexts_.clear();
+}

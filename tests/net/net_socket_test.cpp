@@ -1,0 +1,398 @@
+#include "net/net_socket.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "net/byte_order.h"
+#include "net/net_event.h"
+#include "net/socket_error.h"
+#include "platform/thread_queue.h"
+#include "tests/net/frame_test_util.h"
+#include "tests/net/loopback_peer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nettest::LoopbackPeer;
+
+long MsSince(Clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The owner thread: the test's own, with a queue that collects WM_NETEVENT.
+class NetSocketTest : public testing::Test {
+ protected:
+  NetSocketTest() : peer(nettest::GameCodec()), socket(nettest::GameCodec(), true, kMaxChunkSize) {
+    queue.SetThreadHandler([this](platform::Message& m) -> intptr_t {
+      if (m.code == WM_NETEVENT) {
+        auto* event = static_cast<NetEvent*>(m.payload.get());
+        events.emplace_back(event->source, std::move(event->message));
+      }
+      return 0;
+    });
+  }
+
+  NetSocket::StartOptions Owner() {
+    NetSocket::StartOptions o;
+    o.ownerThread = queue.id();
+    return o;
+  }
+
+  // Connects and reads the greeting on the peer side.
+  void Open() {
+    ASSERT_TRUE(socket.Connect("127.0.0.1", peer.port(), 5, Owner()));
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_EQ(peer.ReadRaw(23).size(), 23u);
+  }
+
+  // Pumps the owner queue until `count` events arrived or the time passed.
+  bool WaitEvents(size_t count, int timeoutMs = 3000) {
+    auto start = Clock::now();
+    while (events.size() < count) {
+      long left = timeoutMs - MsSince(start);
+      if (left <= 0) return false;
+      pollfd p{queue.WakeFd(), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left));
+      queue.RunOnce();
+    }
+    return true;
+  }
+
+  // Lets anything still on its way arrive, then pumps.
+  void Settle(int ms = 200) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    queue.RunUntilIdle();
+  }
+
+  std::vector<int32_t> Codes() const {
+    std::vector<int32_t> codes;
+    for (const auto& e : events) codes.push_back(e.second.header.code);
+    return codes;
+  }
+
+  static SourceRecord Waiting(bool waits) {
+    SourceRecord s;
+    s.wantsResponse = waits ? 1 : 0;
+    return s;
+  }
+
+  static MessageRecord Message(int32_t code, std::vector<uint8_t> data = {}) {
+    MessageRecord m;
+    m.header.code = code;
+    m.data = std::move(data);
+    return m;
+  }
+
+  platform::ThreadQueue queue;
+  std::vector<std::pair<SourceRecord, MessageRecord>> events;
+  LoopbackPeer peer;
+  NetSocket socket;
+};
+
+TEST_F(NetSocketTest, GreetingComesFirstThenRequestsRoundTrip) {
+  ASSERT_TRUE(socket.Connect("127.0.0.1", peer.port(), 5, Owner()));
+  ASSERT_TRUE(peer.Accept());
+  EXPECT_TRUE(socket.IsConnected());
+  std::vector<uint8_t> greeting = peer.ReadRaw(23);
+  EXPECT_EQ(std::string(greeting.begin() + 4, greeting.end()), std::string("Hello! Tovrelline.", 19));
+  EXPECT_EQ(LoadLEInt32(greeting.data()), 19);
+
+  std::thread server([&] {
+    for (int i = 0; i < 3; ++i) {
+      SourceRecord s;
+      MessageRecord m;
+      ASSERT_TRUE(peer.NextRequest(s, m));
+      EXPECT_EQ(s.messageId, i + 1);
+      EXPECT_EQ(s.wantsResponse, 1);
+      std::vector<uint8_t> echo = m.data;
+      peer.SendAnswer(s.messageId, m.header.code + 1, echo);
+    }
+  });
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> data(static_cast<size_t>(i) * 5000, static_cast<uint8_t>(i));  // 0, 2 and 3 frames
+    MessageRecord answer;
+    bool timedOut = true;
+    ASSERT_TRUE(socket.Request(Waiting(true), Message(201001, data), &answer, &timedOut, 3000));
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(answer.header.code, 201002);
+    EXPECT_EQ(answer.data, data);
+  }
+  server.join();
+  Settle(50);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(NetSocketTest, RequestWithoutWaitReturnsAtOnceAndLeavesTheAnswer) {
+  Open();
+  MessageRecord answer;
+  bool timedOut = true;
+  EXPECT_TRUE(socket.Request(Waiting(false), Message(229510, {1, 2}), &answer, &timedOut, 3000));
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(answer.header.code, 0);
+  SourceRecord s;
+  MessageRecord m;
+  ASSERT_TRUE(peer.NextRequest(s, m));
+  EXPECT_EQ(s.wantsResponse, 0);
+  EXPECT_EQ(m.header.code, 229510);
+}
+
+TEST_F(NetSocketTest, SilentPeerTimesOut) {
+  Open();
+  auto start = Clock::now();
+  bool timedOut = false;
+  MessageRecord answer;
+  EXPECT_FALSE(socket.Request(Waiting(true), Message(201001), &answer, &timedOut, 200));
+  EXPECT_TRUE(timedOut);
+  EXPECT_GE(MsSince(start), 190);
+}
+
+// The answer to A is decoded while A times out and B starts: it must neither
+// complete B nor count as an unawaited answer.
+TEST_F(NetSocketTest, LateAnswerNeverCompletesTheNextRequest) {
+  platform::Event bStarted(platform::Event::Mode::ManualReset);
+  int decoded = 0;
+  socket.SetAnswerDecodedHook([&] {
+    if (++decoded == 1) bStarted.Wait(3000);
+  });
+  Open();
+  std::thread server([&] {
+    SourceRecord s;
+    MessageRecord m;
+    ASSERT_TRUE(peer.NextRequest(s, m));
+    peer.SendAnswer(s.messageId, 100);  // A's answer, held in the hook
+    ASSERT_TRUE(peer.NextRequest(s, m));
+    peer.SendAnswer(s.messageId, 200);
+  });
+  bool timedOut = false;
+  MessageRecord answer;
+  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 150));
+  EXPECT_TRUE(timedOut);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // B is waiting by then
+    bStarted.Set();
+  });
+  EXPECT_TRUE(socket.Request(Waiting(true), Message(2), &answer, &timedOut, 3000));
+  EXPECT_EQ(answer.header.code, 200);
+  server.join();
+  release.join();
+  Settle(50);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(NetSocketTest, AnswerToATimedOutRequestIsDroppedByTheNext) {
+  Open();
+  bool timedOut = false;
+  MessageRecord answer;
+  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 100));
+  SourceRecord s;
+  MessageRecord m;
+  ASSERT_TRUE(peer.NextRequest(s, m));
+  peer.SendAnswer(s.messageId, 100);  // arrives after the time-out: stored, not an error
+  Settle();
+  std::thread server([&] {
+    SourceRecord s2;
+    MessageRecord m2;
+    ASSERT_TRUE(peer.NextRequest(s2, m2));
+    peer.SendAnswer(s2.messageId, 200);
+  });
+  EXPECT_TRUE(socket.Request(Waiting(true), Message(2), &answer, &timedOut, 3000));
+  EXPECT_EQ(answer.header.code, 200);
+  server.join();
+  Settle(50);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(NetSocketTest, CloseFromAnotherThreadEndsAWaitingRequestAtOnce) {
+  Open();
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    socket.Close();
+  });
+  auto start = Clock::now();
+  bool timedOut = false;
+  MessageRecord answer;
+  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 10000));
+  EXPECT_TRUE(timedOut);
+  EXPECT_LT(MsSince(start), 1000);
+  closer.join();
+  EXPECT_FALSE(socket.IsConnected());
+  EXPECT_EQ(socket.GetSocket(), -1);
+  EXPECT_FALSE(socket.Request(Waiting(false), Message(1), &answer, &timedOut, 100));
+}
+
+TEST_F(NetSocketTest, NotificationsArriveInOrderWithTheirSource) {
+  Open();
+  peer.SendNotification(7, 211000, {1});
+  peer.SendNotification(3, 211410, std::vector<uint8_t>(9000, 2));
+  peer.SendNotification(9, 229500, {3});
+  ASSERT_TRUE(WaitEvents(3));
+  EXPECT_EQ(Codes(), (std::vector<int32_t>{211000, 211410, 229500}));
+  EXPECT_EQ(events[1].second.data.size(), 9000u);
+  EXPECT_EQ(events[0].first.messageId, 7);
+  EXPECT_EQ(events[0].first.serial, socket.GetSerial());
+  EXPECT_EQ(events[0].first.socket, socket.GetSocket());
+}
+
+TEST_F(NetSocketTest, RestartTakesANewSerialAndOldEventsKeepTheOld) {
+  Open();
+  int32_t first = socket.GetSerial();
+  EXPECT_NE(first, 0);
+  peer.SendNotification(1, 211000);
+  peer.CloseClient();
+  ASSERT_TRUE(WaitEvents(2));
+  socket.Close();
+  EXPECT_EQ(socket.GetSerial(), 0);
+  Open();
+  int32_t second = socket.GetSerial();
+  EXPECT_NE(second, first);
+  peer.SendNotification(1, 211001);
+  ASSERT_TRUE(WaitEvents(3));
+  EXPECT_EQ(events[0].first.serial, first);
+  EXPECT_EQ(events[1].first.serial, first);
+  EXPECT_EQ(events[2].first.serial, second);
+}
+
+TEST_F(NetSocketTest, PeerClosingMidFrameGivesOneCloseAndNothingPartial) {
+  Open();
+  std::vector<uint8_t> frames = peer.Frames(kFrameTypeMessage, 1, 211000, std::vector<uint8_t>(100, 1));
+  frames.resize(frames.size() / 2);
+  peer.SendRaw(frames);
+  peer.CloseClient();
+  ASSERT_TRUE(WaitEvents(1));
+  Settle();
+  EXPECT_EQ(Codes(), std::vector<int32_t>{NET_EVENT_CLOSED});
+  EXPECT_TRUE(socket.IsConnected());  // until the owner closes
+}
+
+TEST_F(NetSocketTest, NotificationRightBeforeTheCloseIsDelivered) {
+  Open();
+  peer.SendNotification(1, 211410, std::vector<uint8_t>(6000, 4));
+  peer.CloseClient();
+  ASSERT_TRUE(WaitEvents(2));
+  Settle();
+  EXPECT_EQ(Codes(), (std::vector<int32_t>{211410, NET_EVENT_CLOSED}));
+}
+
+TEST_F(NetSocketTest, BadFramesReportErrors) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  LoopbackPeer& p = peer;
+  std::vector<uint8_t> corrupt = p.Frames(kFrameTypeMessage, 1, 211000, {1, 2, 3});
+  corrupt.back() ^= 0xFF;
+  std::vector<uint8_t> badType = p.Frames(kFrameTypeMessage, 1, 211000, {1});
+  StoreLEInt32(badType.data() + 4, 3);
+  StoreLEInt32(badType.data() + 12, 0);  // no CRC, so the type is what fails
+  std::vector<uint8_t> oversized(4);
+  StoreLEInt32(oversized.data(), 0x7FFFFFF0);
+  const Case cases[] = {
+      {"corrupt CRC", corrupt},
+      {"bad type", badType},
+      {"unawaited answer", p.Frames(kFrameTypeResponse, 1, 200500, {})},
+      {"oversized length word", oversized},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    socket.Close();
+    peer.CloseClient();
+    Open();
+    peer.SendRaw(c.bytes);
+    ASSERT_TRUE(WaitEvents(1)) << c.name;
+    EXPECT_EQ(Codes(), std::vector<int32_t>{NET_EVENT_ERROR}) << c.name;
+    EXPECT_EQ(events[0].first.serial, socket.GetSerial()) << c.name;
+  }
+}
+
+TEST_F(NetSocketTest, TrickledBytesStillMakeTheMessage) {
+  Open();
+  std::vector<uint8_t> frames = peer.Frames(kFrameTypeMessage, 1, 211000, std::vector<uint8_t>(50, 6));
+  for (uint8_t b : frames) {
+    peer.SendRaw({b});
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ASSERT_TRUE(WaitEvents(1));
+  EXPECT_EQ(Codes(), std::vector<int32_t>{211000});
+}
+
+TEST_F(NetSocketTest, PeerThatStopsReadingBreaksTheConnectionInsteadOfDesynchronisingIt) {
+  peer.ShrinkReceiveBuffer();
+  Open();
+  std::vector<uint8_t> big(800000, 9);
+  bool sent = true;
+  int requests = 0;
+  auto start = Clock::now();
+  while (sent && requests < 40) {
+    bool timedOut = true;
+    sent = socket.Request(Waiting(false), Message(229510, big), nullptr, &timedOut, 1000);
+    ++requests;
+    EXPECT_FALSE(timedOut);
+  }
+  ASSERT_FALSE(sent) << "the peer never stopped taking data";
+  EXPECT_LT(MsSince(start), 30000);
+  EXPECT_FALSE(socket.IsConnected());
+  ASSERT_TRUE(WaitEvents(1));
+  Settle();
+  EXPECT_EQ(Codes(), std::vector<int32_t>{NET_EVENT_ERROR});
+  EXPECT_FALSE(socket.Request(Waiting(false), Message(1), nullptr, nullptr, 100));
+}
+
+TEST_F(NetSocketTest, StartModeOneWaitsForFirstDataAndDropsIt) {
+  NetSocket::StartOptions o = Owner();
+  o.startMode = NetSocket::kWaitFirstData;
+  o.firstDataWaitMs = 3000;
+  std::thread server([&] {
+    ASSERT_TRUE(peer.Accept());
+    peer.SendRaw({'h', 'i'});
+  });
+  ASSERT_TRUE(socket.Connect("127.0.0.1", peer.port(), 5, o));
+  server.join();
+  peer.SendNotification(1, 211000);
+  ASSERT_TRUE(WaitEvents(1));
+  EXPECT_EQ(Codes(), std::vector<int32_t>{211000});
+}
+
+TEST_F(NetSocketTest, StartFailures) {
+  NetSocket::StartOptions both = Owner();
+  both.ownerWindow = 5;
+  EXPECT_FALSE(socket.Connect("127.0.0.1", peer.port(), 5, both));
+  EXPECT_EQ(socket.GetSocket(), -1);
+
+  NetSocket::StartOptions silent = Owner();
+  silent.startMode = NetSocket::kWaitFirstData;
+  silent.firstDataWaitMs = 100;
+  EXPECT_FALSE(socket.Connect("127.0.0.1", peer.port(), 5, silent));
+
+  EXPECT_FALSE(socket.Connect("no-such-host.invalid", peer.port(), 5, Owner()));
+  EXPECT_EQ(GetLastSocketError(), kSocketErrorInvalid);
+
+  LoopbackPeer gone(nettest::GameCodec());
+  gone.StopListening();
+  uint16_t port = gone.port();
+  auto start = Clock::now();
+  EXPECT_FALSE(socket.Connect("127.0.0.1", port, 5, Owner()));
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_EQ(socket.GetSerial(), 0);
+}
+
+TEST_F(NetSocketTest, AttachTakesOverAConnectedSocket) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(peer.port());
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_TRUE(socket.Attach(fd, Owner()));
+  ASSERT_TRUE(peer.Accept());
+  EXPECT_EQ(peer.ReadRaw(23).size(), 23u);
+  EXPECT_EQ(socket.GetSocket(), fd);
+  peer.SendNotification(1, 211000);
+  ASSERT_TRUE(WaitEvents(1));
+  EXPECT_EQ(Codes(), std::vector<int32_t>{211000});
+}
+
+}  // namespace
