@@ -131,6 +131,81 @@ TEST_F(SpawnTest, HeroLevelSpawnsCountDown) {
   EXPECT_EQ(rules_.HeroObjectsLeft(), 11);
 }
 
+// Two rounds at ticks 1000 (standard) and 1007 (c = 27: the normal UFO level).
+void StartUfoLevel(HookGameRules& rules, platform::FakeClock& clock) {
+  auto entry = std::make_unique<PlayerEntry>();
+  entry->userKey = 1;
+  rules.SeatPlayer(0, std::move(entry));
+  int chair = -1;
+  clock.SetTick(1000);
+  ASSERT_EQ(rules.StartWithSeatedChairs(chair, {}), kStartOk);
+  RoundResultRecord result;
+  rules.BuildResult(result);
+  rules.EndRound(result);
+  clock.SetTick(1007);
+  ASSERT_EQ(rules.StartWithSeatedChairs(chair, {}), kStartOk);
+  ASSERT_EQ(rules.Game().LevelMode, 2);
+}
+
+TEST_F(SpawnTest, HeroRoundEndsWhenEverythingCameAndWasCaught) {
+  StartUfoLevel(rules_, clock_.get());
+  GameStateRecord& game = rules_.Game();
+  auto clearGems = [&] {
+    for (int s = 1; s < kGameSlotCount; ++s) {
+      if (game.Objects[s].Kind == -1) continue;
+      game.Objects[s].Kind = -1;
+      --game.ObjectCount;
+    }
+  };
+  for (int call = 0; call < 4 && rules_.HeroObjectsLeft() > 0; ++call) {
+    clearGems();
+    SpawnRecord record{};
+    ASSERT_TRUE(rules_.Spawn(record, 5));
+  }
+  ASSERT_EQ(rules_.HeroObjectsLeft(), 0);
+  SpawnRecord none{};
+  clearGems();
+  ASSERT_TRUE(rules_.Spawn(none, 5));
+  EXPECT_EQ(none.Slots[0], -1) << "nothing more to come";
+
+  // The boss and one gem are left; seat 0 catches the gem.
+  clock_->Advance(9000);
+  game.Objects[2] = FieldObject{7, 287, 473, 10, 0, 0, 2, 0, 1};
+  ++game.ObjectCount;
+  SeatStateRecord& seat = rules_.SeatState(0);
+  seat.HookState = 2;
+  seat.ShotMs = 5000;
+  GrabRecord grab{};
+  grab.Slot = 2;
+  grab.RopeLength = 100;
+  ASSERT_EQ(rules_.Grab(grab), RuleVerdict::Accepted);
+  EXPECT_FALSE(rules_.IsRoundOver());
+  clock_->Advance(2000);
+  ScoreRecord score{};
+  score.Kind = 7;
+  ASSERT_EQ(rules_.ScoreCatch(score), RuleVerdict::Accepted);
+  EXPECT_EQ(rules_.EndReason(), 1);
+  RoundResultRecord result;
+  ASSERT_TRUE(rules_.SettleRound(result));
+  EXPECT_EQ(result.ResultKind, 1);
+  EXPECT_EQ(result.Points[0], 10) << "the cleared field shares K = 10";
+}
+
+TEST_F(SpawnTest, BossStepsEveryFourSeconds) {
+  StartUfoLevel(rules_, clock_.get());
+  GameStateRecord& game = rules_.Game();
+  const int32_t next = game.BossNextDirection;
+  ASSERT_GE(next, 0);
+  clock_->Advance(3999);
+  rules_.MoveBoss(false);
+  EXPECT_EQ(game.BossNextDirection, next) << "within 4000 ms nothing happens";
+  clock_->Advance(1);
+  rules_.MoveBoss(false);
+  EXPECT_EQ(game.BossDirection, next) << "the kept direction is taken";
+  EXPECT_EQ(game.Objects[0].X, 390) << "the record's position is the client's";
+  EXPECT_EQ(game.Objects[0].Y, 500);
+}
+
 TEST(HookGameRulesCodes, GameMessageCodes) {
   const struct {
     int32_t code;
