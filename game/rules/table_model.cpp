@@ -20,7 +20,6 @@ TableModel::TableModel(const Setup& setup)
 TableModel::~TableModel() = default;
 
 void TableModel::Reset(bool full) {
-  const uint32_t now = platform::GetTickCount();
   if (full) {
     for (auto& chairLookers : lookersOn_) chairLookers.clear();
     std::fill(std::begin(chairs_), std::end(chairs_), nullptr);
@@ -42,7 +41,6 @@ void TableModel::Reset(bool full) {
   std::memset(roundGroups_, 0, sizeof roundGroups_);
   std::fill(std::begin(dice_), std::end(dice_), 0);
   stateWord_ = 0;
-  stateTick_ = now;
   activeChair_ = -1;
   activityTick_ = 0;
   activeSinceTick_ = 0;
@@ -59,7 +57,6 @@ void TableModel::ResetRound() {
   baseScore_ = 0;
   secondBase_ = 0;
   stateWord_ = 0;
-  stateTick_ = platform::GetTickCount();
   activeChair_ = -1;
 }
 
@@ -169,7 +166,6 @@ int32_t TableModel::ClearStateFlags(int32_t bits) { return SetStateWord(stateWor
 
 int32_t TableModel::SetStateWord(int32_t word) {
   stateWord_ = word;
-  stateTick_ = platform::GetTickCount();
   return stateWord_;
 }
 

@@ -210,7 +210,6 @@ class TableModel {
   int endReason_ = 0;
 
   int32_t stateWord_ = 0;
-  uint32_t stateTick_ = 0;
 
   int activeChair_ = -1;
   uint32_t activityTick_ = 0;
