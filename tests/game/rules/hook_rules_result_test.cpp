@@ -130,3 +130,54 @@ TEST_F(MoneyTest, BaseTimesPointsCappedAt30InUfoLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildResult, SecondCurrencyIsLimitedToDepositsThenFeed) {
+  platform::ScopedFakeClock clock(1000);
+  HookGameRules rules;
+  const int32_t deposits[3] = {1000, 1000, 150};
+  for (int c = 0; c < 3; ++c) {
+    auto entry = std::make_unique<PlayerEntry>();
+    entry->userKey = 10 + c;
+    entry->deposit = deposits[c];
+    ASSERT_TRUE(rules.SeatPlayer(c, std::move(entry)));
+    rules.MarkChair(c, kChairBit4);
+  }
+  RoundParameters params;
+  params.baseScoreArgument = 10;
+  params.secondBaseMultiplier = 100;  // x BaseStake(150 -> 1, table -1 -> 1)
+  params.feeMode = 6;
+  params.feeUnit = 1;
+  int chair = -1;
+  ASSERT_EQ(rules.CheckCanStart(chair, params), kStartOk);
+  ASSERT_EQ(rules.SecondBaseScore(), 100);
+  GameStateRecord& game = rules.Game();
+  game.RoundLengthMs = 360000;
+  game.TargetScore = 10000;
+  game.LevelMode = 0;
+  const int32_t scores[3] = {5000, 2000, 1000};
+  for (int s = 0; s < 3; ++s) rules.SeatState(s).Score = scores[s];
+
+  RoundResultRecord result;
+  rules.BuildResult(result);
+  // Points 6, -2, -4. Second currency 600, -200, -400: both losses are cut
+  // to the smallest deposit, 150; the winner gives up ceil(50/600 x 600) = 50
+  // and then ceil(250/600 x 550) = 230, keeping 320, of which 3 is the fee.
+  const int32_t money[3] = {60, -20, -40};
+  const int32_t second[3] = {317, -150, -150};
+  const int32_t fees[3] = {3, 0, 0};
+  const int32_t levels[3] = {3, 0, 0};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(result.Money[c], money[c]) << c;
+    EXPECT_EQ(result.SecondMoney[c], second[c]) << c;
+    EXPECT_EQ(result.Fees[c], fees[c]) << c;
+    EXPECT_EQ(result.Deposits[c], deposits[c]) << c;
+    EXPECT_EQ(result.Levels[c], levels[c]) << c;
+  }
+  EXPECT_EQ(result.SecondBaseScore, 100);
+  EXPECT_EQ(result.RoundCounter, 1);
+  EXPECT_EQ(result.Teams[2], 2);
+}
+
+}  // namespace
