@@ -16,10 +16,7 @@ struct Hashes {
   uint32_t rs, js, bkdr;
 };
 
-Hashes HashName(std::string_view name) {
-  std::string text(name);
-  return {RSHash(text.c_str()), JSHash(text.c_str()), BKDRHash(text.c_str())};
-}
+Hashes HashName(std::string_view name) { return {RSHash(name), JSHash(name), BKDRHash(name)}; }
 
 // The real extensions a pack entry may carry, by the kind they load as.
 constexpr struct {
@@ -55,7 +52,7 @@ uint32_t ResourceManager::RegisterFile(std::string_view filePath, const char* na
   std::string path = relative ? MakeResourcePath(filePath) : std::string(filePath);
   if (path.empty()) return 0;
   std::string ext = GetFileExtension(filePath);
-  return Register(fullName, path, preload ? uint32_t{RF_LOADED} : 0u, RSHash(typeExt), RSHash(ext.c_str()), 0, 0);
+  return Register(fullName, path, preload ? uint32_t{RF_LOADED} : 0u, RSHash(typeExt), RSHash(ext), 0, 0);
 }
 
 uint32_t ResourceManager::Register(std::string_view fullName, std::string_view path, uint32_t flags,

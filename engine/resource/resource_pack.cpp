@@ -63,12 +63,12 @@ std::optional<std::vector<uint8_t>> BuildResourcePack(const std::vector<PackItem
     std::string ext = item.realExtension;
     LowerCaseGbk(ext);
     size_t at = kPackHeaderSize + i * kPackEntrySize;
-    Set32(out, at, RSHash(item.fullName.c_str()));
-    Set32(out, at + 4, JSHash(item.fullName.c_str()));
-    Set32(out, at + 8, BKDRHash(item.fullName.c_str()));
+    Set32(out, at, RSHash(item.fullName));
+    Set32(out, at + 4, JSHash(item.fullName));
+    Set32(out, at + 8, BKDRHash(item.fullName));
     Set32(out, at + 12, static_cast<uint32_t>(out.size()));
     Set32(out, at + 16, static_cast<uint32_t>(item.bytes.size()));
-    Set32(out, at + 20, RSHash(ext.c_str()));
+    Set32(out, at + 20, RSHash(ext));
     out.insert(out.end(), item.bytes.begin(), item.bytes.end());
   }
   return out;

@@ -23,6 +23,11 @@ TEST(ResourceHash, KnownVectors) {
   }
 }
 
+TEST(ResourceHash, StopsAtAZeroByte) {
+  EXPECT_EQ(RSHash(std::string_view("a\0b", 3)), 97u);
+  EXPECT_EQ(BKDRHash(std::string_view("a\0b", 3)), 97u);
+}
+
 TEST(ResourceHash, ChineseLiteralIsHashedAsGbk) {
   EXPECT_EQ(RSHash("表情索引.text"), 603143638u);
   EXPECT_EQ(BKDRHash("表情索引.text"), 8913190u);
