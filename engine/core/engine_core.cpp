@@ -215,6 +215,7 @@ int EngineCore::IsFrameDue() {
 // ---- Whole world ----
 
 void EngineCore::Clear() {
+  CancelAllApplies();
   DeleteAllControls();
   for (auto& [id, entity] : entities_) entity.Destroy();
   entities_.clear();

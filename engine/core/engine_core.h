@@ -11,7 +11,9 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/apply.h"
 #include "engine/core/control_record.h"
+#include "engine/core/effect_player.h"
 #include "engine/core/engine_message.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/entity.h"
@@ -40,6 +42,8 @@ class EngineCore {
   size_t GetControlCount() const { return controls_.size(); }
   size_t GetObjectCount() const { return objects_.size(); }
   size_t GetMessageCount() const { return queue_.size(); }
+  // Active Applies plus Events.
+  size_t GetApplyCount() const { return active_.size() + events_.size(); }
 
   // Controls.
   ControlRecord* CreateControl();
@@ -102,25 +106,91 @@ class EngineCore {
   int IsFrameDue();
   uint32_t GetNow() const { return now_; }
 
+  // Timed actions. AddApply returns the new Apply's id, or 0 when a target is
+  // given that is unknown or has no sprite; AddApplyFromAction also refuses a
+  // chain id that the Event counter has not given out yet.
+  uint32_t AddApply(uint32_t targetId, ActionRecord action, ApplyCallback callback, uint32_t chain,
+                    uint32_t flags, uint32_t trigger, uint32_t level);
+  uint32_t AddApplyFromAction(uint32_t targetId, ActionRecord action, ApplyCallback callback,
+                              uint32_t chain, uint32_t flags, uint32_t trigger, uint32_t level);
+  // Queues a command record; returns the pending count.
+  size_t PostApplyRecord(Apply record);
+  // One pass; 0 when nothing is active after activation.
+  int RunApplies();
+  bool HasPendingWork() const { return !active_.empty() || !pending_.empty(); }
+  bool EntityHasApplies(uint32_t entityId) const;
+  void CancelAllApplies();
+  void CancelApplyById(uint32_t id, uint32_t level, int mode);
+  void CancelEntityApplies(uint32_t entityId, uint32_t level, int mode);
+  void CancelEventApplies(uint32_t chain, uint32_t level, int mode);
+  void HoldApplyById(uint32_t id, uint32_t trigger);
+  void HoldEntityApplies(uint32_t entityId, uint32_t trigger);
+  int ResumeEntityApplies(uint32_t entityId);
+  void WakeApplyById(uint32_t id);
+  void WakeEventApply(uint32_t chain);
+  size_t GetPendingApplyCount() const { return pending_.size(); }
+
+  // Events.
+  uint32_t NewEvent();
+  // A new id from the Event counter without a record: a chain id.
+  uint32_t AllocEventId();
+  void StartEvent(uint32_t id);
+  void CompleteEvent(uint32_t id);
+  void ChainEvent(uint32_t first, uint32_t second);
+  void AddChildEvent(uint32_t parent, uint32_t child);
+  uint32_t GetEventPendingCount(uint32_t id) const;
+  uint32_t GetEventPrevious(uint32_t id) const;
+  uint32_t GetEventParent(uint32_t id) const;
+  bool HasEvent(uint32_t id) const { return events_.count(id) != 0; }
+  uint32_t SetEventContext(uint32_t id);
+  uint32_t GetEventContext() const { return currentContext_; }
+  void SetLastEventContext(uint32_t id) { lastContext_ = id; }
+  uint32_t GetLastEventContext() const { return lastContext_; }
+
+  // The sound player that timed actions play through; null plays nothing.
+  void SetSoundPlayer(std::unique_ptr<EffectPlayer> player) { sound_ = std::move(player); }
+  EffectPlayer* GetSoundPlayer() const { return sound_.get(); }
+
   // Ends everything in the world; the id counters keep their values.
   void Clear();
 
  private:
+  uint32_t NextApplyId();
+  uint32_t NextEventId();
+  void ActivatePendingApplies();
+  void ActivateApply(Apply apply);
+  void RunCommand(const Apply& command);
+  void SequentialContext();
+  void StartEventFrom(uint32_t id, std::set<uint32_t>& started);
+  bool IsApplyDue(ActionRecord& action) const;
+  void FinishApply(Apply& apply);
+  void RestartApply(Apply& apply);
+  void CancelApply(Apply& apply, int mode);
+  void CancelTargetApplies(uint32_t entityId);
   void DropControl(uint32_t id);
   void UnbindEntity(Entity* entity);
 
   std::unique_ptr<SpriteScreen> screen_;
   std::map<uint32_t, Entity> entities_;
   std::map<uint32_t, ControlRecord> controls_;
+  std::list<Apply> active_;
+  std::list<Apply> pending_;
+  std::map<uint32_t, Event> events_;
   std::deque<EngineMessage> queue_;
   uint32_t entityCounter_ = 0;
+  uint32_t applyCounter_ = 0;
+  uint32_t eventCounter_ = 0;
   uint32_t controlCounter_ = 0;
   uint32_t captureControl_ = 0;
   uint32_t now_ = 0;
   uint32_t frameInterval_ = 40;
   uint32_t lastFrame_ = 0;
+  uint32_t currentContext_ = 0;
+  uint32_t lastContext_ = 0;
   uint32_t routerId_ = 0;
+  std::unique_ptr<EffectPlayer> sound_;
   std::set<uint32_t> destroying_;  // entities whose destruction is under way
+  bool walking_ = false;           // a pass is walking the active list
   // Last member: objects go first when the world is destroyed.
   std::list<std::unique_ptr<EngineObject>> objects_;
 };

@@ -30,6 +30,8 @@ Entity* EngineCore::GetEntity(uint32_t id) {
 }
 
 void EngineCore::DestroyEntity(uint32_t id) {
+  // Its Applies finish in a later pass without another step, the pending ones too.
+  if (destroying_.count(id) == 0) CancelTargetApplies(id);
   Entity* entity = GetEntity(id);
   if (entity == nullptr || destroying_.count(id) != 0) return;
   destroying_.insert(id);
