@@ -1,6 +1,8 @@
 #pragma once
 // A picture in memory: all frames one under another in one pixel buffer, with
 // an optional palette, colour key, frame durations and hot spot.
+// pixels, durations and an own palette are new[] arrays; FreePps
+// (engine/resource/pps_codec.h) frees them.
 
 #include <cstdint>
 
