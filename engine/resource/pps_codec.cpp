@@ -74,10 +74,19 @@ struct FrameReader {
       alphas.reset(new uint8_t[pixels]);
       if (!DecodePlane(AlphaIsZlib(), alphaPlane, alphas.get(), pixels, 1)) return false;
     }
-    size_t stride = colourUnit + 1;
-    for (size_t i = 0; i < pixels; ++i) {
-      std::memcpy(out + i * stride, colours.get() + i * colourUnit, colourUnit);
-      out[i * stride + colourUnit] = alpha ? alphas[i] : 255;
+    const uint8_t* c = colours.get();
+    if (palette) {
+      for (size_t i = 0; i < pixels; ++i, out += 2) {
+        out[0] = c[i];
+        out[1] = alphas[i];
+      }
+    } else {
+      for (size_t i = 0; i < pixels; ++i, out += 4, c += 3) {
+        out[0] = c[0];
+        out[1] = c[1];
+        out[2] = c[2];
+        out[3] = alpha ? alphas[i] : 255;
+      }
     }
     return true;
   }
