@@ -105,6 +105,9 @@ class EngineCore {
   uint32_t GetFrameInterval() const { return frameInterval_; }
   int IsFrameDue();
   uint32_t GetNow() const { return now_; }
+  // Draws the screen at the time "now" into the host's buffer; the screen's
+  // result, negative when nothing changed (or there is no screen).
+  int Render(PixelBuffer& host) { return screen_ ? screen_->RenderFrame(now_, host) : -1; }
 
   // Timed actions. AddApply returns the new Apply's id, or 0 when a target is
   // given that is unknown or has no sprite; AddApplyFromAction also refuses a

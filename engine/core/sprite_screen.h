@@ -40,4 +40,6 @@ class SpriteScreen {
 
   // A full redraw of the scene copied into out (at most out's size).
   virtual int CaptureFrame(PixelBuffer& out) = 0;
+  // Draws one frame into the host's buffer; negative when nothing changed.
+  virtual int RenderFrame(uint32_t frameTime, PixelBuffer& host) = 0;
 };

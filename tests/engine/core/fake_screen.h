@@ -85,6 +85,11 @@ class FakeScreen : public SpriteScreen {
     return 0;
   }
 
+  int RenderFrame(uint32_t frameTime, PixelBuffer&) override {
+    renderedAt.push_back(frameTime);
+    return 0;
+  }
+
   Sprite* Find(int n, uint32_t key) {
     auto layer = layers_.find(n);
     if (layer == layers_.end()) return nullptr;
@@ -96,6 +101,7 @@ class FakeScreen : public SpriteScreen {
   int scrollX = 0;
   int scrollY = 0;
   int captures = 0;
+  std::vector<uint32_t> renderedAt;
 
  private:
   uint32_t nextKey_ = 1;

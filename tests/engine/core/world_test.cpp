@@ -60,6 +60,11 @@ TEST_F(WorldStateTest, FrameGateOpensAtThePollTime) {
     clock->Advance(7);
   }
   EXPECT_EQ(opened, (std::vector<uint32_t>{1000, 1035, 1070}));
+  // A frame is drawn at the world's "now" (the last poll), not at the clock's time.
+  PixelBuffer host;
+  EXPECT_EQ(world->Render(host), 0);
+  EXPECT_EQ(screen->renderedAt, (std::vector<uint32_t>{1098}));
+  EXPECT_EQ(EngineCore().Render(host), -1);
 }
 
 TEST_F(WorldStateTest, FrameGateSurvivesTheTickWrap) {
