@@ -23,7 +23,7 @@ MessageTarget::MessageTarget() : MessageTarget(QueueOfThisThread()) {}
 MessageTarget::MessageTarget(ThreadQueue& queue)
     : handle_(TargetRegistry::Instance().AddTarget(this, &queue)) {}
 
-MessageTarget::~MessageTarget() { TargetRegistry::Instance().RemoveTarget(handle_); }
+MessageTarget::~MessageTarget() { TargetRegistry::Instance().RemoveTarget(handle_, this); }
 
 bool IsWindow(TargetHandle handle) { return handle != 0 && TargetRegistry::Instance().IsAlive(handle); }
 

@@ -1,5 +1,7 @@
 #include "platform/target_registry.h"
 
+#include <vector>
+
 #include "platform/sent_message.h"
 #include "platform/thread_queue.h"
 
@@ -17,8 +19,9 @@ uint32_t TakeNumber(uint32_t& next, const Map& live) {
 }  // namespace
 
 TargetRegistry& TargetRegistry::Instance() {
-  static TargetRegistry registry;
-  return registry;
+  // Never destroyed: targets and queues of static objects may end after it would.
+  static TargetRegistry* registry = new TargetRegistry;
+  return *registry;
 }
 
 ThreadId TargetRegistry::AddQueue(ThreadQueue* queue) {
@@ -44,11 +47,11 @@ TargetHandle TargetRegistry::AddTarget(MessageTarget* target, ThreadQueue* queue
   return handle;
 }
 
-void TargetRegistry::RemoveTarget(TargetHandle handle) {
+void TargetRegistry::RemoveTarget(TargetHandle handle, const MessageTarget* target) {
   std::vector<Message> dropped;  // freed after the lock: a payload's destructor may post
   std::lock_guard lock(mutex_);
   auto it = targets_.find(handle);
-  if (it == targets_.end()) return;
+  if (it == targets_.end() || it->second.target != target) return;
   dropped = it->second.queue->ForgetTarget(handle);
   targets_.erase(it);
 }

@@ -22,8 +22,9 @@ class TargetRegistry {
   // The queue's thread id and the handles of its targets die.
   void RemoveQueue(ThreadId id);
   TargetHandle AddTarget(MessageTarget* target, ThreadQueue* queue);
-  // Frees what still waits for the target and ends its timers.
-  void RemoveTarget(TargetHandle handle);
+  // Frees what still waits for the target and ends its timers. Only `target`'s
+  // own entry goes: once its queue has ended, the number may name another.
+  void RemoveTarget(TargetHandle handle, const MessageTarget* target);
 
   bool IsAlive(TargetHandle handle);
   // The target if it is alive and lives on `queue`.

@@ -86,6 +86,16 @@ TEST_F(PayloadOwnership, PostsLeftInAQueueAtThreadEndAreFreed) {
   EXPECT_TRUE(worker.Join(platform::kInfinite));
 }
 
+TEST_F(PayloadOwnership, AQueueEndingBeforeItsTargetFreesThePostsAndKillsTheHandle) {
+  auto queue = std::make_unique<platform::ThreadQueue>();
+  RecordingTarget target(*queue);
+  platform::PostMessage(target.handle(), 0x7E9, 0, 0, Tracked());
+  queue.reset();
+  EXPECT_EQ(TrackingPayload::live, 0);
+  EXPECT_FALSE(platform::IsWindow(target.handle()));
+  EXPECT_FALSE(platform::PostMessage(target.handle(), 0x7E9, 0, 0, Tracked()));
+}
+
 TEST_F(PayloadOwnership, PostsToATargetWhoseThreadEndedAreFreed) {
   platform::TargetHandle handle = 0;
   platform::WorkerThread worker;

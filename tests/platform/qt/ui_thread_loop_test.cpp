@@ -140,6 +140,26 @@ TEST_F(UiThreadLoopTest, ABlockingWaitPaintsButHoldsBackTheProgramsMessagesAndTi
   EXPECT_EQ(target.codes.front(), 0x7E9u);
 }
 
+TEST_F(UiThreadLoopTest, AWaitInsideAHandlerHoldsBackTheNextPosts) {
+  Event answer(Event::Mode::ManualReset);
+  std::vector<uint32_t> seenAfterWait;
+  target.onMessage = [&](Message& m) {
+    if (m.code != 0x500) return;
+    std::thread setter([&] {
+      platform::PostMessage(target.handle(), 0x502);  // arrives during the wait
+      answer.Set();
+    });
+    EXPECT_TRUE(platform::BlockingWait(answer, 10000));
+    setter.join();
+    seenAfterWait = target.codes;
+  };
+  platform::PostMessage(target.handle(), 0x500);
+  platform::PostMessage(target.handle(), 0x501);
+  ASSERT_TRUE(RunQtUntil([&] { return target.codes.size() == 3; }));
+  EXPECT_EQ(seenAfterWait, std::vector<uint32_t>{0x500});
+  EXPECT_EQ(target.codes, (std::vector<uint32_t>{0x500, 0x501, 0x502}));
+}
+
 TEST_F(UiThreadLoopTest, AWaitOnTwoEventsEndsWhenAnotherThreadSetsOne) {
   Event stop(Event::Mode::ManualReset), answer(Event::Mode::ManualReset);
   std::thread setter([&] { answer.Set(); });
