@@ -18,10 +18,13 @@
 #include <fstream>
 #include <random>
 
+#include "net/blocking_proxy_socket.h"
 #include "net/chunk_stream.h"
 #include "net/frame_writer.h"
+#include "net/net_socket.h"
 #include "net/wire_format.h"
 #include "tests/net/frame_test_util.h"
+#include "tests/net/loopback_peer.h"
 
 namespace proxytest {
 
@@ -324,6 +327,36 @@ void ExpectTunnelEchoesWireRequest(int fd) {
   ASSERT_EQ(back, sent);
   size_t frameStart = sent.size() - frames.GetSize();
   EXPECT_TRUE(FrameCrcMatches(back.data() + frameStart, frames.GetSize()));
+}
+
+void ExpectRequestRoundTripAfterHandOver(BlockingProxySocket& tunnel, nettest::LoopbackPeer& peer) {
+  NetSocket connection(nettest::GameCodec(), true, kMaxChunkSize);
+  ASSERT_TRUE(connection.Attach(tunnel.Detach(), NetSocket::StartOptions{}));
+  ASSERT_TRUE(peer.Accept());
+  std::vector<uint8_t> greeting = peer.ReadRaw(23);
+  ASSERT_EQ(greeting.size(), 23u);
+  EXPECT_EQ(std::string(greeting.begin() + 4, greeting.end()), std::string(kGreetingText, 19));
+
+  const std::vector<uint8_t> data = ToBytes("version check through the tunnel");
+  std::thread server([&] {
+    SourceRecord source;
+    MessageRecord request;
+    if (!peer.NextRequest(source, request)) return;
+    EXPECT_EQ(request.header.code, 200110);
+    peer.SendAnswer(source.messageId, 200111, request.data);
+  });
+  SourceRecord source;
+  source.wantsResponse = 1;
+  MessageRecord request;
+  request.header.code = 200110;
+  request.data = data;
+  MessageRecord answer;
+  bool timedOut = true;
+  EXPECT_TRUE(connection.Request(source, request, &answer, &timedOut, 5000));
+  server.join();
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(answer.header.code, 200111);
+  EXPECT_EQ(answer.data, data);
 }
 
 }  // namespace proxytest

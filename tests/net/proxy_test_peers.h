@@ -115,3 +115,16 @@ Bytes ReadExactly(int fd, size_t n);
 void WriteAll(int fd, const Bytes& bytes);
 
 }  // namespace proxytest
+
+class BlockingProxySocket;
+namespace nettest {
+class LoopbackPeer;
+}
+
+namespace proxytest {
+
+// Hands the connected tunnel to a NetSocket, as the game connection does, and
+// runs one awaited request through it to `peer`, the game server's stand-in.
+void ExpectRequestRoundTripAfterHandOver(BlockingProxySocket& tunnel, nettest::LoopbackPeer& peer);
+
+}  // namespace proxytest

@@ -1,0 +1,195 @@
+// The tunnels against real proxy programs, each started on 127.0.0.1 for one
+// test from a configuration in its own scratch folder. A test is skipped only
+// when its proxy program is not installed.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net/blocking_proxy_socket.h"
+#include "net/resolve_address.h"
+#include "tests/net/frame_test_util.h"
+#include "tests/net/loopback_peer.h"
+#include "tests/net/proxy_test_peers.h"
+
+namespace {
+
+using proxytest::ProxyProcess;
+using proxytest::ScratchDir;
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One proxy program and the game server's stand-in behind it.
+class RealProxy : public ::testing::Test {
+ protected:
+  RealProxy() : peer(nettest::GameCodec()) {}
+  void TearDown() override { SetNameResolverForTesting(nullptr); }
+
+  // Starts `argv` once the program was found; false (with the test skipped)
+  // when it is not installed.
+  bool Start(const std::string& program, std::vector<std::string> args, uint16_t port) {
+    std::string path = proxytest::FindProgram(program);
+    if (path.empty()) return false;
+    args.insert(args.begin(), path);
+    log = scratch.path() / (program + ".out");
+    proxy = std::make_unique<ProxyProcess>(args, port, log);
+    return true;
+  }
+
+  // "127.0.0.1" as the target's address, or a name the client cannot resolve
+  // and the proxy can.
+  bool Connect(int32_t type, const char* user, const char* password, bool byName = false) {
+    std::string host = "127.0.0.1";
+    if (byName) {
+      SetNameResolverForTesting([](const std::string&) { return std::optional<uint32_t>(); });
+      host = "localhost";
+    }
+    return tunnel.ConnectBlocking(host, peer.port(), type, "127.0.0.1", proxy->port(), user, password, 10);
+  }
+
+  std::string Log() const { return ReadFile(log); }
+
+  ScratchDir scratch;
+  std::filesystem::path log;
+  std::unique_ptr<ProxyProcess> proxy;
+  nettest::LoopbackPeer peer;
+  BlockingProxySocket tunnel;
+};
+
+#define START_OR_SKIP(program, args, port)                                  \
+  do {                                                                      \
+    if (!Start(program, args, port)) GTEST_SKIP() << program " is not installed"; \
+    ASSERT_TRUE(proxy->ready()) << Log();                                   \
+  } while (0)
+
+// ---- microsocks: SOCKS5, with or without user and password --------------
+
+std::vector<std::string> MicrosocksArgs(uint16_t port, bool withUser) {
+  std::vector<std::string> args = {"-i", "127.0.0.1", "-p", std::to_string(port)};
+  if (withUser) args.insert(args.end(), {"-u", "hook", "-P", "s3cret"});
+  return args;
+}
+
+TEST_F(RealProxy, MicrosocksSocks5WithoutCredentials) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("microsocks", MicrosocksArgs(port, false), port);
+  ASSERT_TRUE(Connect(kProxySocks5, nullptr, nullptr)) << tunnel.ErrorCode();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, MicrosocksSocks5ResolvesANameForTheClient) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("microsocks", MicrosocksArgs(port, false), port);
+  ASSERT_TRUE(Connect(kProxySocks5, nullptr, nullptr, true)) << tunnel.ErrorCode();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, MicrosocksSocks5WithUserAndPassword) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("microsocks", MicrosocksArgs(port, true), port);
+  EXPECT_FALSE(Connect(kProxySocks5, "hook", "wrong"));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxySocks5AuthFailed);
+  EXPECT_FALSE(Connect(kProxySocks5, nullptr, nullptr));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxySocks5Method);  // it answers FF
+  ASSERT_TRUE(Connect(kProxySocks5, "hook", "s3cret")) << tunnel.ErrorCode();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, MicrosocksRefusedTarget) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("microsocks", MicrosocksArgs(port, false), port);
+  peer.StopListening();
+  EXPECT_FALSE(Connect(kProxySocks5, nullptr, nullptr));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+}
+
+// ---- tinyproxy: HTTP CONNECT with Basic credentials ---------------------
+
+std::vector<std::string> TinyproxyArgs(const ScratchDir& dir, uint16_t port) {
+  std::string config = "Port " + std::to_string(port) +
+                       "\n"
+                       "Listen 127.0.0.1\n"
+                       "Timeout 30\n"
+                       "Allow 127.0.0.1\n"
+                       "BasicAuth hook s3cret\n"
+                       "MaxClients 8\n"
+                       "LogLevel Info\n"
+                       "LogFile \"" + (dir.path() / "tinyproxy.log").string() + "\"\n";
+  if (geteuid() == 0) config += "User nobody\nGroup nogroup\n";
+  return {"-d", "-c", dir.Write("tinyproxy.conf", config).string()};
+}
+
+TEST_F(RealProxy, TinyproxyHttpConnectWithBasicCredentials) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("tinyproxy", TinyproxyArgs(scratch, port), port);
+  EXPECT_FALSE(Connect(kProxyHttp, nullptr, nullptr));  // 407
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+  EXPECT_FALSE(Connect(kProxyHttp, "hook", "wrong"));  // 401
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+  ASSERT_TRUE(Connect(kProxyHttp, "hook", "s3cret")) << tunnel.ErrorCode();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, TinyproxyRefusedTarget) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("tinyproxy", TinyproxyArgs(scratch, port), port);
+  peer.StopListening();
+  EXPECT_FALSE(Connect(kProxyHttp, "hook", "s3cret"));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+}
+
+// ---- dante: SOCKS4, and SOCKS5 that picks "no authentication" -----------
+
+std::vector<std::string> DanteArgs(const ScratchDir& dir, uint16_t port, const std::string& method) {
+  std::string config = "logoutput: " + (dir.path() / "danted.log").string() +
+                       "\n"
+                       "internal: 127.0.0.1 port = " + std::to_string(port) +
+                       "\n"
+                       "external: 127.0.0.1\n"
+                       "clientmethod: none\n"
+                       "socksmethod: " + method +
+                       "\n"
+                       "user.privileged: root\n"
+                       "user.unprivileged: nobody\n"
+                       "client pass {\n  from: 127.0.0.0/8 to: 127.0.0.0/8\n}\n"
+                       "socks pass {\n  from: 127.0.0.0/8 to: 127.0.0.0/8\n  command: connect\n}\n";
+  return {"-N", "1", "-f", dir.Write("danted.conf", config).string()};
+}
+
+TEST_F(RealProxy, DanteSocks4) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("danted", DanteArgs(scratch, port, "none"), port);
+  ASSERT_TRUE(Connect(kProxySocks4, nullptr, nullptr)) << tunnel.ErrorCode() << Log();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, DanteSocks5PicksNoAuthenticationFromBoth) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("danted", DanteArgs(scratch, port, "none"), port);
+  ASSERT_TRUE(Connect(kProxySocks5, "", "")) << tunnel.ErrorCode() << Log();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+TEST_F(RealProxy, DanteRefusedTarget) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("danted", DanteArgs(scratch, port, "none"), port);
+  peer.StopListening();
+  EXPECT_FALSE(Connect(kProxySocks4, nullptr, nullptr));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+  EXPECT_FALSE(Connect(kProxySocks5, nullptr, nullptr));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+}
+
+}  // namespace
