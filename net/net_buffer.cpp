@@ -1,5 +1,6 @@
 #include "net/net_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -57,7 +58,7 @@ void NetBuffer::MakeRoom(size_t n) {
     end_ = size;
     return;
   }
-  EnsureCapacity(size + n);
+  EnsureCapacity(std::max(size + n, 2 * capacity_));
 }
 
 void NetBuffer::Append(const void* data, size_t n) {

@@ -1,6 +1,9 @@
 #pragma once
 // The library's growable byte buffer in which every wire format is built and
-// parsed. Capacity grows in whole multiples of 1024 bytes and never shrinks.
+// parsed. Capacity is always a whole multiple of 1024 bytes and never shrinks.
+// An explicit request (EnsureCapacity, Reserve) gives the smallest multiple
+// that holds it; growth by adding data at least doubles, so building a large
+// buffer piece by piece copies it a bounded number of times.
 
 #include <cstddef>
 #include <cstdint>

@@ -144,7 +144,6 @@ void NetSocket::ThreadMain(platform::ThreadQueue& queue) {
 }
 
 bool NetSocket::OnReadable() {
-  ++readEvents_;
   std::shared_ptr<PeerContext> context = FindContext("", 0);
   if (!context) return false;
 
@@ -179,7 +178,6 @@ bool NetSocket::OnReadable() {
       if (!broken_) PostConnectionEvent(NET_EVENT_CLOSED);
       return false;
     }
-    bytesReceived_ += static_cast<int32_t>(n);
     if (firstRead_) {
       firstRead_ = false;
       if (options_.startMode == kWaitFirstData) {
@@ -302,8 +300,6 @@ void NetSocket::Close() {
   CloseSocket(fd);
   SetSerial(0);
   connected_ = false;
-  bytesReceived_ = 0;
-  readEvents_ = 0;
   MarkContextsClosing();
   // Waiting requests woke on the stop event; give any still leaving up to 3 s.
   for (int step = 0; step < kInFlightWaitSteps && inFlight_.load() > 0; ++step)

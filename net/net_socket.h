@@ -66,6 +66,7 @@ class NetSocket {
   // The library's own state: set when the connection completes, cleared by
   // Close or a failed send. The peer's close does not clear it.
   bool IsConnected() const { return connected_.load(); }
+  // Requests use the new settings at once; received messages from the next start on.
   void SetCodec(const CodecSettings& codec);
 
   // Test seam: runs on the socket thread between decoding an answer and
@@ -108,8 +109,6 @@ class NetSocket {
   int stopFd_ = -1;  // readable while stopping, so senders polling the socket wake too
   platform::Event readyEvent_{platform::Event::Mode::ManualReset};
   bool firstRead_ = true;
-  std::atomic<int32_t> bytesReceived_{0};
-  std::atomic<int32_t> readEvents_{0};
 
   std::mutex mapLock_;
   std::map<std::string, std::shared_ptr<PeerContext>> contexts_;

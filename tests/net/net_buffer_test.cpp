@@ -10,7 +10,7 @@ std::string Contents(const NetBuffer& b) {
   return std::string(reinterpret_cast<const char*>(b.Data()), b.GetSize());
 }
 
-TEST(NetBuffer, CapacityIsTheSmallestMultipleOf1024ThatHolds) {
+TEST(NetBuffer, CapacityIsAlwaysAWholeMultipleOf1024) {
   NetBuffer b;
   EXPECT_EQ(b.GetSize(), 0u);
   EXPECT_EQ(b.GetCapacity(), 0u);
@@ -19,11 +19,14 @@ TEST(NetBuffer, CapacityIsTheSmallestMultipleOf1024ThatHolds) {
   std::string big(1025, 'x');
   b.Append(big.data(), big.size());
   EXPECT_EQ(b.GetCapacity(), 2048u);
-  b.EnsureCapacity(2049);
+  b.EnsureCapacity(2049);  // an explicit request: the smallest multiple
   EXPECT_EQ(b.GetCapacity(), 3072u);
   b.Reserve(100);  // already holds more than 100 bytes
   EXPECT_EQ(b.GetCapacity(), 3072u);
   EXPECT_EQ(Contents(b), big);
+  std::string more(5000, 'y');
+  b.Append(more.data(), more.size());  // growth by data at least doubles
+  EXPECT_EQ(b.GetCapacity(), 7168u);
 }
 
 TEST(NetBuffer, AppendPrependReadDiscardKeepOrder) {
