@@ -16,6 +16,9 @@
 
 namespace blit {
 
+// Rotated spans are gathered into a buffer of this many pixels at a time.
+inline constexpr int kSpanChunk = 256;
+
 // Places the region with its top-left at (left, top); `clip` lies inside the target.
 template <class Source, class Painter>
 void DrawUnrotated(const PixelBuffer& target, const platform::Rect& clip, int left, int top,
@@ -103,11 +106,26 @@ void DrawRotatedNearest(const PixelBuffer& target, const platform::Rect& clip, i
     int64_t u = u0 + first * cf;
     int64_t v = v0 + first * sf;
     uint8_t* dst = PixelAddress(target, static_cast<int>(left + first), static_cast<int>(top + j));
-    for (int64_t i = first; i < last; ++i, u += cf, v += sf, dst += 4) {
-      const int col = static_cast<int>((u >> 10) + hw);
-      const int row = static_cast<int>(hh - ((-v) >> 10));
-      const uint8_t* srow = src.Row(row);
-      if (src.Kept(srow, col)) paint(dst, src.Texel(srow, col));
+    if constexpr (std::is_same_v<Source, Source32> && std::is_same_v<Painter, PaintOver>) {
+      // Gather the span, then blend it with the row blender.
+      uint32_t texels[kSpanChunk];
+      for (int64_t i = first; i < last;) {
+        const int n = static_cast<int>(std::min<int64_t>(kSpanChunk, last - i));
+        for (int m = 0; m < n; ++m, u += cf, v += sf) {
+          texels[m] = src.Texel(src.Row(static_cast<int>(hh - ((-v) >> 10))),
+                                static_cast<int>((u >> 10) + hw));
+        }
+        BlendRowOver(dst, reinterpret_cast<const uint8_t*>(texels), n, paint.k, src.r.minAlpha);
+        dst += 4 * n;
+        i += n;
+      }
+    } else {
+      for (int64_t i = first; i < last; ++i, u += cf, v += sf, dst += 4) {
+        const int col = static_cast<int>((u >> 10) + hw);
+        const int row = static_cast<int>(hh - ((-v) >> 10));
+        const uint8_t* srow = src.Row(row);
+        if (src.Kept(srow, col)) paint(dst, src.Texel(srow, col));
+      }
     }
   }
 }
@@ -123,7 +141,8 @@ inline uint32_t MixBilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t
 }
 
 // Inverse mapping with 16-bit cos and sin and a bilinear mix of the four
-// neighbours; border pixels are taken as they are. No colour key, no back colour.
+// neighbours; border pixels are taken as they are. No colour key, no back colour;
+// written with PaintOver{k}.
 template <class Source>
 void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, int left, int top,
                          const Source& src, double angle, int k) {
@@ -131,7 +150,6 @@ void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, 
   const int h = src.r.height;
   RotatedSquare q = SquareFor(clip, left, top, w, h);
   if (q.radius <= 0) return;
-  const PaintOver paint{k};
   const double theta = AngleRadians(angle);
   const int64_t cf = static_cast<int64_t>(std::cos(theta) * 65536);
   const int64_t sf = static_cast<int64_t>(std::sin(theta) * 65536);
@@ -148,23 +166,31 @@ void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, 
     int64_t fx = fx0 + first * cf;
     int64_t fy = fy0 + first * sf;
     uint8_t* dst = PixelAddress(target, static_cast<int>(left + first), static_cast<int>(top + j));
-    for (int64_t i = first; i < last; ++i, fx += cf, fy += sf, dst += 4) {
-      const int col = static_cast<int>(fx >> 16);
-      const int row = static_cast<int>(fy >> 16);
-      const uint8_t* srow = src.Row(row);
-      if (col == 0 || row == 0 || col == w - 1 || row == h - 1) {
-        paint(dst, src.Texel(srow, col));
-        continue;
+    // Filter the span, then blend it with the row blender (every pixel counts: minimum alpha 0).
+    uint32_t texels[kSpanChunk];
+    for (int64_t i = first; i < last;) {
+      const int n = static_cast<int>(std::min<int64_t>(kSpanChunk, last - i));
+      for (int m = 0; m < n; ++m, fx += cf, fy += sf) {
+        const int col = static_cast<int>(fx >> 16);
+        const int row = static_cast<int>(fy >> 16);
+        const uint8_t* srow = src.Row(row);
+        if (col == 0 || row == 0 || col == w - 1 || row == h - 1) {
+          texels[m] = src.Texel(srow, col);
+          continue;
+        }
+        const uint8_t* nrow = src.Row(row + 1);
+        const uint32_t ffx = (fx >> 8) & 0xFF;
+        const uint32_t ffy = (fy >> 8) & 0xFF;
+        const uint32_t w11 = (ffy * ffx) >> 8;
+        const uint32_t w10 = ffx - w11;
+        const uint32_t w01 = ffy - w11;
+        const uint32_t w00 = 256 - w01 - w10 - w11;
+        texels[m] = MixBilinear(src.Texel(srow, col), src.Texel(srow, col + 1),
+                                src.Texel(nrow, col), src.Texel(nrow, col + 1), w00, w10, w01, w11);
       }
-      const uint8_t* nrow = src.Row(row + 1);
-      const uint32_t ffx = (fx >> 8) & 0xFF;
-      const uint32_t ffy = (fy >> 8) & 0xFF;
-      const uint32_t w11 = (ffy * ffx) >> 8;
-      const uint32_t w10 = ffx - w11;
-      const uint32_t w01 = ffy - w11;
-      const uint32_t w00 = 256 - w01 - w10 - w11;
-      paint(dst, MixBilinear(src.Texel(srow, col), src.Texel(srow, col + 1), src.Texel(nrow, col),
-                             src.Texel(nrow, col + 1), w00, w10, w01, w11));
+      BlendRowOver(dst, reinterpret_cast<const uint8_t*>(texels), n, k, 0);
+      dst += 4 * n;
+      i += n;
     }
   }
 }

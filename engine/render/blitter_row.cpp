@@ -36,18 +36,20 @@ inline __m128i Mix16(__m128i s, __m128i d, __m128i a) {
       _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), 8);
 }
 
-// Each pixel's alpha times k >> 8, spread over the pixel's four lanes.
+// Each pixel's alpha times k >> 8 (the alpha itself at full opacity), spread
+// over the pixel's four lanes.
+template <bool kFull>
 inline __m128i Coverage16(__m128i s, __m128i k) {
   __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  return _mm_srli_epi16(_mm_mullo_epi16(a, k), 8);
+  return kFull ? a : _mm_srli_epi16(_mm_mullo_epi16(a, k), 8);
 }
 
-}  // namespace
-
-void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
+template <bool kFull>
+void BlendRowOverSse2(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i kk = _mm_set1_epi16(static_cast<int16_t>(k));
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i colourOnes = _mm_set1_epi32(0x00010101);
   const __m128i belowMin = _mm_set1_epi32(minAlpha - 1);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -55,20 +57,38 @@ void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) 
     __m128i kept = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), belowMin);
     if (_mm_movemask_epi8(kept) == 0) continue;
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+    __m128i dAlpha = _mm_and_si128(d, alphaMask);
+    __m128i empty = _mm_cmpeq_epi32(dAlpha, zero);
+    __m128i sAlpha = _mm_and_si128(s, alphaMask);
+    if (kFull && _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaMask)) == 0xFFFF) {
+      // Four opaque pixels: c x 255 >> 8 is c - 1 (0 stays 0) and the alpha is 255.
+      __m128i out = Select(empty, s, _mm_subs_epu8(s, colourOnes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), out);
+      continue;
+    }
     __m128i sLo = _mm_unpacklo_epi8(s, zero);
     __m128i sHi = _mm_unpackhi_epi8(s, zero);
-    __m128i aLo = Coverage16(sLo, kk);
-    __m128i aHi = Coverage16(sHi, kk);
+    __m128i aLo = Coverage16<kFull>(sLo, kk);
+    __m128i aHi = Coverage16<kFull>(sHi, kk);
     __m128i mixed = _mm_packus_epi16(Mix16(sLo, _mm_unpacklo_epi8(d, zero), aLo),
                                      Mix16(sHi, _mm_unpackhi_epi8(d, zero), aHi));
-    __m128i cover = _mm_and_si128(_mm_packus_epi16(aLo, aHi), alphaMask);
-    __m128i dAlpha = _mm_and_si128(d, alphaMask);
+    __m128i cover = kFull ? sAlpha : _mm_and_si128(_mm_packus_epi16(aLo, aHi), alphaMask);
     __m128i blended = _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_max_epu8(cover, dAlpha));
     __m128i copied = _mm_or_si128(_mm_andnot_si128(alphaMask, s), cover);
-    __m128i out = Select(_mm_cmpeq_epi32(dAlpha, zero), copied, blended);
+    __m128i out = Select(empty, copied, blended);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), Select(kept, out, d));
   }
   BlendRowOverScalar(dst + 4 * i, src + 4 * i, n - i, k, minAlpha);
+}
+
+}  // namespace
+
+void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
+  if (k == 256) {
+    BlendRowOverSse2<true>(dst, src, n, k, minAlpha);
+  } else {
+    BlendRowOverSse2<false>(dst, src, n, k, minAlpha);
+  }
 }
 
 #else
