@@ -353,7 +353,17 @@ void ScreenLayer::CollectDirtyRects(std::vector<platform::Rect>& dirty) {
 
 void ScreenLayer::CollectDirtySprites(const std::vector<platform::Rect>& dirty) {
   drawVector_.clear();
+  // Sprites that miss the bounds of every dirty rectangle skip the exact tests.
+  platform::Rect all;
+  for (const platform::Rect& d : dirty) platform::UnionRect(&all, all, d);
   for (const LayerSprite& s : drawList_) {
+    platform::Rect reach = ClosedSpriteRect(*s.live);
+    if (s.live->angle != 0.0) {
+      const int r = SpriteRadius(s.live->width, s.live->height) + 1;
+      reach = {s.live->drawX - r, s.live->drawY - r, s.live->drawX + r + 1, s.live->drawY + r + 1};
+    }
+    platform::Rect overlap;
+    if (!platform::IntersectRect(&overlap, reach, all)) continue;
     for (const platform::Rect& d : dirty) {
       bool meets;
       if (s.live->angle == 0.0) {
