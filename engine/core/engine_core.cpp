@@ -183,9 +183,10 @@ EngineMessage EngineCore::PopMessage() {
   return msg;
 }
 
-void EngineCore::RunDestroyCommand(const EngineMessage& msg) {
+void EngineCore::RunDestroyCommand(EngineMessage& msg) {
   const TargetIdBlock* block = msg.data.As<TargetIdBlock>();
   if (block == nullptr) return;
+  std::unique_ptr<DataBlock> owned = msg.data.Take();
   switch (msg.code) {
     case kMsgDestroyObject:
       if (ControlRecord* record = GetControl(block->id)) {

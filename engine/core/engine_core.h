@@ -73,7 +73,8 @@ class EngineCore {
   EngineMessage PopMessage();
   // The scene's handling of the destroy commands 93, 94 and 95: the id in
   // the data is looked up now, so a target that died meanwhile is skipped.
-  void RunDestroyCommand(const EngineMessage& msg);
+  // The id block is used up here, whatever the scene's handler then returns.
+  void RunDestroyCommand(EngineMessage& msg);
 
   // Objects: the list owns every registered object.
   template <class T>

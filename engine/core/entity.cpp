@@ -104,8 +104,8 @@ EntityBinding* Entity::FindBinding(uint32_t childId) {
 }
 
 // Visits the children bound with `flag`, skipping check-alive bindings whose
-// child has left the layer. Indexed, since a child's operation may not touch
-// this table but the table may grow in a callee.
+// child has left the layer. Indexed: a propagated call that adds a binding
+// here would move the table.
 template <class Fn>
 void Entity::ForChildren(uint32_t flag, Fn fn) {
   for (size_t i = 0; i < bindings_.size(); ++i) {

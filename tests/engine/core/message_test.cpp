@@ -122,7 +122,11 @@ TEST_F(MessageTest, DestroyCommandsLookTheirTargetUpWhenHandled) {
   world->PostMessage(kMsgDeleteControl, TargetId(controlId));
   world->PostMessage(kMsgDeleteControl, TargetId(controlId));
   LogReader logFile;
-  while (world->GetMessageCount() != 0) world->RunDestroyCommand(world->PopMessage());
+  while (world->GetMessageCount() != 0) {
+    EngineMessage msg = world->PopMessage();
+    world->RunDestroyCommand(msg);
+    msg.data.Settle(0);  // the scene's result for these commands: nothing left to keep
+  }
   EXPECT_EQ(world->GetEntityCount(), 0u);
   EXPECT_EQ(log.deletions, 1);
   EXPECT_EQ(logFile.Appended(), "");
@@ -130,7 +134,9 @@ TEST_F(MessageTest, DestroyCommandsLookTheirTargetUpWhenHandled) {
   ObjectLog& second = NewLog();
   Probe* other = Register(&second);
   world->PostMessage(kMsgDestroyObject, TargetId(other->GetControlId()));
-  world->RunDestroyCommand(world->PopMessage());
+  EngineMessage msg = world->PopMessage();
+  world->RunDestroyCommand(msg);
+  msg.data.Settle(0);
   EXPECT_EQ(second.deletions, 1);
 }
 
