@@ -254,3 +254,35 @@ TEST(PpsCodec, SavePpsWritesTheFileSizeBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded random damage to valid files of every coding type: the reader must
+// either refuse the bytes or return a picture whose buffer matches its sizes
+// (AddressSanitizer catches any read or write out of bounds).
+TEST(PpsCodec, RandomlyDamagedFilesNeverOverrun) {
+  uint32_t seed = 2024;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (uint32_t flags : {0u, uint32_t{kImageAlpha | kImageHotSpot}, uint32_t{kImageOwnPalette | kImageAlpha},
+                         uint32_t{kImageGlobalPalette | kImageDurations}}) {
+    for (int coding : {1, 3, 4, 5, 6}) {
+      TestImage in;
+      FillTestImage(in.image, flags, 9, 7, (flags & kImageDurations) ? 2 : 1);
+      const Bytes good = EncodePps(in.image, "pal", coding);
+      for (int round = 0; round < 300; ++round) {
+        Bytes bad = good;
+        int damage = 1 + next() % 4;
+        for (int d = 0; d < damage; ++d) bad[next() % bad.size()] = static_cast<uint8_t>(next() >> 24);
+        if (next() % 4 == 0) bad.resize(next() % bad.size());
+        TestImage out;
+        uint32_t decoded = DecodePps(bad.data(), bad.size(), out.image, nullptr);
+        if (decoded != 0) {
+          EXPECT_EQ(decoded, out->pixelBytes);
+          EXPECT_EQ(uint64_t{out->FrameBytes()} * out->frameCount, out->pixelBytes);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
