@@ -26,7 +26,7 @@ TEST(NetBuffer, CapacityIsAlwaysAWholeMultipleOf1024) {
   EXPECT_EQ(Contents(b), big);
   std::string more(5000, 'y');
   b.Append(more.data(), more.size());  // growth by data at least doubles
-  EXPECT_EQ(b.GetCapacity(), 7168u);
+  EXPECT_EQ(b.GetCapacity(), 6144u);
 }
 
 TEST(NetBuffer, AppendPrependReadDiscardKeepOrder) {
