@@ -1,8 +1,8 @@
 #pragma once
 // The world of one scene: its screen, its entities by id, the control records
-// that give engine objects their identity, the message queue, the registered
-// objects, the id counters and the frame gate. Nothing is shared between
-// worlds. UI thread only.
+// that give engine objects their identity, the timed actions and their Events,
+// the message queue, the registered objects, the id counters and the frame
+// gate. Nothing is shared between worlds. UI thread only.
 
 #include <cstdint>
 #include <deque>
@@ -159,6 +159,9 @@ class EngineCore {
   void Clear();
 
  private:
+  // The Apply and Event counters warn above this and go on counting.
+  static constexpr uint32_t kCounterWarning = 2000000000;
+
   uint32_t NextApplyId();
   uint32_t NextEventId();
   void ActivatePendingApplies();

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kCounterWarning = 2000000000;
 constexpr uint32_t kDestroyCancelLevel = 7;
 
 }  // namespace

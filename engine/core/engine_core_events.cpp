@@ -1,14 +1,10 @@
 // Events (groups of Applies that start together and follow each other) and
 // the command records that drive them.
 
+#include <vector>
+
 #include "engine/core/engine_core.h"
 #include "engine/resource/engine_log.h"
-
-namespace {
-
-constexpr uint32_t kCounterWarning = 2000000000;
-
-}  // namespace
 
 uint32_t EngineCore::NextEventId() {
   uint32_t id = ++eventCounter_;
