@@ -2,10 +2,12 @@
 // test from a configuration in its own scratch folder. A test is skipped only
 // when its proxy program is not installed.
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -190,6 +192,93 @@ TEST_F(RealProxy, DanteRefusedTarget) {
   EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
   EXPECT_FALSE(Connect(kProxySocks5, nullptr, nullptr));
   EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+}
+
+// ---- dante: SOCKS5 with user and password of a system account -----------
+
+// A system account that exists for one test; dante checks its password.
+class SystemAccount {
+ public:
+  static constexpr const char* kName = "hgproxytest";
+  static constexpr const char* kPassword = "Hook-s3cret";
+
+  SystemAccount() {
+    Run({"/usr/sbin/userdel", kName});  // left over from an interrupted run
+    made_ = Run({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell",
+                 "/usr/sbin/nologin", kName}) &&
+            Run({"/bin/sh", "-c", std::string("echo '") + kName + ":" + kPassword + "' | /usr/sbin/chpasswd"});
+  }
+  ~SystemAccount() {
+    if (made_) Run({"/usr/sbin/userdel", kName});
+  }
+  bool made() const { return made_; }
+
+ private:
+  static bool Run(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& a : argv) line += "'" + a + "' ";
+    return std::system((line + ">/dev/null 2>&1").c_str()) == 0;
+  }
+  bool made_ = false;
+};
+
+TEST_F(RealProxy, DanteSocks5WithAccountUserAndPassword) {
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("danted", DanteArgs(scratch, port, "username"), port);
+  // Only root can make the account and only root's dante can read its password.
+  ASSERT_EQ(geteuid(), 0u) << "the account check needs root";
+  SystemAccount account;
+  ASSERT_TRUE(account.made());
+  EXPECT_FALSE(Connect(kProxySocks5, SystemAccount::kName, "wrong"));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxySocks5AuthFailed);
+  EXPECT_FALSE(Connect(kProxySocks5, nullptr, nullptr));
+  EXPECT_EQ(tunnel.ErrorCode(), kProxySocks5Method);
+  EXPECT_FALSE(Connect(kProxySocks4, nullptr, nullptr));  // no method for SOCKS4 here
+  EXPECT_EQ(tunnel.ErrorCode(), kProxyHandshakeFailed);
+  ASSERT_TRUE(Connect(kProxySocks5, SystemAccount::kName, SystemAccount::kPassword))
+      << tunnel.ErrorCode() << Log();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
+}
+
+// ---- ssh -D: SOCKS4A, the name resolved at the far end --------------------
+
+// An sshd on loopback that lets this user in with a key made for the test,
+// and an ssh client whose dynamic forward is the proxy.
+TEST_F(RealProxy, SshDynamicForwardSocks4AResolvesTheName) {
+  std::string sshd = proxytest::FindProgram("sshd");
+  std::string keygen = proxytest::FindProgram("ssh-keygen");
+  if (sshd.empty() || keygen.empty()) GTEST_SKIP() << "sshd is not installed";
+  std::string hostKey = (scratch.path() / "host_key").string();
+  std::string userKey = (scratch.path() / "user_key").string();
+  for (const std::string& key : {hostKey, userKey})
+    ASSERT_EQ(std::system(("'" + keygen + "' -q -t ed25519 -N '' -f '" + key + "'").c_str()), 0);
+  std::filesystem::copy_file(userKey + ".pub", scratch.path() / "authorized_keys");
+  // sshd run by root wants its privilege separation folder, as its service makes it.
+  if (geteuid() == 0) std::filesystem::create_directories("/run/sshd");
+
+  uint16_t sshPort = proxytest::FreeLoopbackPort();
+  std::string config = "Port " + std::to_string(sshPort) + "\nListenAddress 127.0.0.1\nHostKey " + hostKey +
+                       "\nPidFile " + (scratch.path() / "sshd.pid").string() + "\nAuthorizedKeysFile " +
+                       (scratch.path() / "authorized_keys").string() +
+                       "\nStrictModes no\nUsePAM no\nPasswordAuthentication no\n"
+                       "KbdInteractiveAuthentication no\nPubkeyAuthentication yes\n"
+                       "PermitRootLogin prohibit-password\nAllowTcpForwarding yes\n";
+  ProxyProcess server({sshd, "-D", "-e", "-f", scratch.Write("sshd_config", config).string()}, sshPort,
+                      scratch.path() / "sshd.out");
+  ASSERT_TRUE(server.ready()) << ReadFile(scratch.path() / "sshd.out");
+
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  uint16_t port = proxytest::FreeLoopbackPort();
+  START_OR_SKIP("ssh",
+                (std::vector<std::string>{"-N", "-D", "127.0.0.1:" + std::to_string(port), "-p",
+                                          std::to_string(sshPort), "-i", userKey, "-F", "/dev/null", "-o",
+                                          "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+                                          "-o", "BatchMode=yes", "-o", "ExitOnForwardFailure=yes",
+                                          std::string(me->pw_name) + "@127.0.0.1"}),
+                port);
+  ASSERT_TRUE(Connect(kProxySocks4A, nullptr, nullptr, true)) << tunnel.ErrorCode() << Log();
+  proxytest::ExpectRequestRoundTripAfterHandOver(tunnel, peer);
 }
 
 }  // namespace
