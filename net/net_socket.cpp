@@ -23,6 +23,10 @@
 namespace {
 
 constexpr size_t kReadSize = 4096;
+// Reads per wake-up: a peer that never stops sending must not keep the thread
+// from its queue (and so from a close). Polling is level-triggered, so the
+// rest is read on the next turn.
+constexpr int kReadsPerTurn = 64;
 constexpr int kSendWaitMs = 1000;
 constexpr int kReadyTries = 51;
 constexpr uint32_t kReadyStepMs = 100;
@@ -166,7 +170,7 @@ bool NetSocket::OnReadable() {
 
   // Frames are cut after every read, so a flood never piles up unframed.
   uint8_t block[kReadSize];
-  for (;;) {
+  for (int reads = 0; reads < kReadsPerTurn; ++reads) {
     ssize_t n = RecvBytes(socket_.load(), block, sizeof block);
     if (n < 0) {
       if (GetLastSocketError() == kSocketErrorWouldBlock) return true;
@@ -191,6 +195,7 @@ bool NetSocket::OnReadable() {
       return true;
     }
   }
+  return true;
 }
 
 void NetSocket::PostEvent(const SourceRecord& source, MessageRecord&& message) {

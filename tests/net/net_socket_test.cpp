@@ -341,6 +341,22 @@ TEST_F(NetSocketTest, PeerThatStopsReadingBreaksTheConnectionInsteadOfDesynchron
   EXPECT_FALSE(socket.Request(Waiting(false), Message(1), nullptr, nullptr, 100));
 }
 
+TEST_F(NetSocketTest, CloseEndsTheThreadWhileThePeerFloods) {
+  Open();
+  std::vector<uint8_t> burst;
+  for (int i = 1; i <= 200; ++i) nettest::Append(burst, peer.Frames(kFrameTypeMessage, i, 211000, {1}));
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    while (flooding) peer.SendRaw(burst);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto start = Clock::now();
+  socket.Close();
+  EXPECT_LT(MsSince(start), 1000);
+  flooding = false;
+  flood.join();  // its sends fail now that the client is gone
+}
+
 TEST_F(NetSocketTest, StartModeOneWaitsForFirstDataAndDropsIt) {
   NetSocket::StartOptions o = Owner();
   o.startMode = NetSocket::kWaitFirstData;
