@@ -1,7 +1,7 @@
-// AES-128 ECB and CRC-32 against the reference implementations, in the same run.
+// AES-128 ECB and CRC-32, with zlib's crc32 as the CRC reference in the same
+// run (OpenSSL's AES is the AES reference, in its own file).
 
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <vector>
@@ -44,21 +44,6 @@ void BM_AesEcbOwnEncrypt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
-void BM_AesEcbOpenSsl(benchmark::State& state) {
-  size_t n = static_cast<size_t>(state.range(0));
-  std::vector<uint8_t> in = Data(n), out(n + 16);
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, kKey, nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  for (auto _ : state) {
-    int len = 0;
-    EVP_EncryptUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(n));
-    benchmark::DoNotOptimize(out.data());
-  }
-  EVP_CIPHER_CTX_free(ctx);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
-}
-
 void BM_Crc32Own(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
   std::vector<uint8_t> in = Data(n);
@@ -77,6 +62,5 @@ void BM_Crc32Zlib(benchmark::State& state) {
 
 BENCHMARK(BM_AesEcbOwn)->Arg(144)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_AesEcbOwnEncrypt)->Arg(144)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_AesEcbOpenSsl)->Arg(144)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_Crc32Own)->Arg(144)->Arg(4060)->Arg(65536);
 BENCHMARK(BM_Crc32Zlib)->Arg(144)->Arg(4060)->Arg(65536);
