@@ -4,33 +4,46 @@
 
 #include "engine/resource/resource_manager.h"
 
+const EngineImage* AnimKindData::Image() const {
+  return picture.pictureId == 0 ? nullptr : GetResourceManager().GetImageById(picture.pictureId);
+}
+
+int AnimKindData::GetFrameCount() const {
+  const EngineImage* image = Image();
+  return image ? image->frameCount : 0;
+}
+
 uint32_t AnimKindData::FrameDuration(int n) const {
+  const EngineImage* image = Image();
   if (image == nullptr || image->durations == nullptr || !(image->flags & kImageDurations)) return 0;
   if (n < 0 || n >= image->frameCount) return 0;
   return image->durations[n];
 }
 
-static void ShowFrame(AnimKindData& data, int frame) {
+static void ShowFrame(AnimKindData& data, const EngineImage& image, int frame) {
   data.frame = static_cast<uint16_t>(frame);
   data.picture.sourceX = 0;
-  data.picture.sourceY = frame * data.image->height;
+  data.picture.sourceY = frame * image.height;
 }
 
 int AnimKindData::SetFrame(Entity& entity, int n) {
+  const EngineImage* image = Image();
   if (image == nullptr || image->frameCount == 0) return 0;
-  ShowFrame(*this, static_cast<uint16_t>(n) % image->frameCount);
+  ShowFrame(*this, *image, static_cast<uint16_t>(n) % image->frameCount);
   entity.Refresh();
   return static_cast<int>(FrameDuration(frame));
 }
 
 int AnimKindData::NextFrame(Entity& entity) {
+  const EngineImage* image = Image();
   if (image == nullptr || image->frameCount == 0) return 0;
-  ShowFrame(*this, (frame + 1) % image->frameCount);
+  ShowFrame(*this, *image, (frame + 1) % image->frameCount);
   if (entity.IsInView() && entity.IsVisible()) entity.Refresh();
   return static_cast<int>(FrameDuration(frame));
 }
 
 int AnimKindData::SelectFrameByTime(Entity& entity, uint32_t t) {
+  const EngineImage* image = Image();
   if (t == 0 || image == nullptr || image->frameCount < 2) return 0;
   uint64_t total = 0;
   for (int i = 0; i < image->frameCount; ++i) total += FrameDuration(i);
@@ -65,7 +78,7 @@ void SetPictureSource(Entity& entity, uint32_t pictureId, int sourceX, int sourc
   data->picture = {pictureId, sourceX, sourceY, width, height};
   data->backColour = backColour;
   data->frame = 0;
-  data->image = pictureId == 0 ? nullptr : GetResourceManager().GetImageById(pictureId);
+  data->Image();  // loads the picture now, not in the middle of a frame
   record->typeCode = kEntityAnim;
   record->pictureId = pictureId;
   record->kindCode = kDrawKindPicture;
@@ -108,23 +121,26 @@ int NextFrame(Entity& entity) {
 
 int GetFrameDuration(const Entity& entity) {
   AnimKindData* data = Data(entity);
-  if (data == nullptr || data->image == nullptr) return 0;
-  if (data->image->durations == nullptr || !(data->image->flags & kImageDurations)) return 100;
+  const EngineImage* image = data ? data->Image() : nullptr;
+  if (image == nullptr) return 0;
+  if (image->durations == nullptr || !(image->flags & kImageDurations)) return 100;
   return static_cast<int>(data->FrameDuration(data->frame));
 }
 
 int GetTotalDuration(const Entity& entity) {
   AnimKindData* data = Data(entity);
-  if (data == nullptr || data->image == nullptr || data->image->frameCount < 2) return 0;
+  const EngineImage* image = data ? data->Image() : nullptr;
+  if (image == nullptr || image->frameCount < 2) return 0;
   int total = 0;
-  for (int i = 0; i < data->image->frameCount; ++i) total += static_cast<int>(data->FrameDuration(i));
+  for (int i = 0; i < image->frameCount; ++i) total += static_cast<int>(data->FrameDuration(i));
   return total;
 }
 
 int GetDurationBetween(const Entity& entity, int from, int to) {
   AnimKindData* data = Data(entity);
-  if (data == nullptr || data->image == nullptr || data->image->frameCount < 2) return 0;
-  if (to >= data->image->frameCount) return 0;
+  const EngineImage* image = data ? data->Image() : nullptr;
+  if (image == nullptr || image->frameCount < 2) return 0;
+  if (to >= image->frameCount) return 0;
   return (to - from) * GetFrameDuration(entity);
 }
 
@@ -135,8 +151,9 @@ int SelectFrameByTime(Entity& entity, uint32_t t) {
 
 void MoveHotSpotTo(Entity& entity, int x, int y) {
   AnimKindData* data = Data(entity);
-  if (data == nullptr || data->image == nullptr) return;
-  entity.MoveTo(x - data->image->hotSpotX, y - data->image->hotSpotY);
+  const EngineImage* image = data ? data->Image() : nullptr;
+  if (image == nullptr) return;
+  entity.MoveTo(x - image->hotSpotX, y - image->hotSpotY);
 }
 
 }  // namespace AnimEntity

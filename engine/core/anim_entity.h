@@ -14,18 +14,20 @@ class AnimKindData : public EntityKindData, public EntityFrames {
   EntityFrames* Frames() override { return this; }
 
   int GetFrame() const override { return frame; }
-  int GetFrameCount() const override { return image ? image->frameCount : 0; }
+  int GetFrameCount() const override;
   int SetFrame(Entity& entity, int n) override;
   int NextFrame(Entity& entity) override;
   int SelectFrameByTime(Entity& entity, uint32_t t) override;
 
   // The duration of frame n (0 without a duration table).
   uint32_t FrameDuration(int n) const;
+  // The picture, looked up by id each time: a picture that is replaced or
+  // unloaded must never leave a stale pointer behind. Null for id 0.
+  const EngineImage* Image() const;
 
   PictureRef picture;
   uint32_t backColour = 0xFF00FF;
   uint16_t frame = 0;
-  const EngineImage* image = nullptr;
 };
 
 namespace AnimEntity {

@@ -349,7 +349,7 @@ bool EngineScreen::SpritePixelHits(const LayerSprite& sprite, int x, int y, void
   if (record == nullptr || x < 0 || y < 0) return false;
   if (record->typeCode == kEntityAnim) {
     auto* data = dynamic_cast<const AnimKindData*>(record->kindData.get());
-    const EngineImage* image = data ? data->image : nullptr;
+    const EngineImage* image = data ? data->Image() : nullptr;
     if (image == nullptr || image->pixels == nullptr || x >= image->width || y >= image->height) return false;
     const size_t index = size_t(x) + (size_t(y) + size_t(data->frame) * image->height) * image->width;
     const size_t bytes = image->BytesPerPixel();

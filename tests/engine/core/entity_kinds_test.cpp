@@ -82,6 +82,17 @@ TEST(AnimEntity, WithoutDurationsOrPicture) {
   EXPECT_EQ(e->GetDrawRecord()->typeCode, kEntityAnim);
 }
 
+TEST(AnimEntity, FollowsAPictureThatIsRegisteredAgain) {
+  const uint32_t id = RegisterFrames("帧测试丙", 3, nullptr);
+  auto e = MakeEntity(kEntityAnim, 6);
+  AnimEntity::SetPictureSource(*e, id, 0, 0, 8, 40, 0xFF00FF);
+  EXPECT_EQ(AnimEntity::GetFrameCount(*e), 3);
+  ASSERT_EQ(RegisterFrames("帧测试丙", 2, nullptr), id);  // the old picture is freed
+  EXPECT_EQ(AnimEntity::GetFrameCount(*e), 2);
+  EXPECT_EQ(AnimEntity::SetFrame(*e, 3), 0);
+  EXPECT_EQ(AnimEntity::GetFrame(*e), 1);
+}
+
 TEST(CopyEntity, CopiesAnotherSpriteButNeverACopy) {
   auto source = MakeEntity(kEntityAnim, 3);
   source->SetSize(30, 20);
