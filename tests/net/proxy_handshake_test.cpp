@@ -213,7 +213,8 @@ TEST_F(ProxyHandshake, FailuresEndTheWaitWithTheirCode) {
     int32_t error;
   } cases[] = {
       {"SOCKS4 rejected (91)", kProxySocks4, nullptr, {S::Read(9), S::Send({0, 91, 0, 0, 0, 0, 0, 0})}, 2},
-      {"SOCKS4 reply version not 0", kProxySocks4, nullptr, {S::Read(9), S::Send({4, 90, 0, 0, 0, 0, 0, 0})}, 2},
+      {"SOCKS4 reply version not 0", kProxySocks4, nullptr,
+       {S::Read(9), S::Send({4, 90, 0, 0, 0, 0, 0, 0})}, 2},
       {"SOCKS4 proxy closes", kProxySocks4, nullptr, {S::Read(9), S::Send({0, 90}), S::Close()}, 2},
       {"SOCKS5 method reply of version 4", kProxySocks5, nullptr, {S::Read(3), S::Send({4, 0})}, 3},
       {"SOCKS5 no acceptable method (FF)", kProxySocks5, nullptr, {S::Read(3), S::Send({5, 0xFF})}, 4},
@@ -229,7 +230,8 @@ TEST_F(ProxyHandshake, FailuresEndTheWaitWithTheirCode) {
       {"SOCKS5 closes mid-reply", kProxySocks5, nullptr, {S::Read(3), S::Send({5}), S::Close()}, 2},
       {"HTTP 407 fails at its status line", kProxyHttp, nullptr,
        {S::ReadHttpHead(), S::Send(ToBytes("HTTP/1.1 407 Proxy Authentication Required\r\n"))}, 2},
-      {"HTTP not an HTTP reply", kProxyHttp, nullptr, {S::ReadHttpHead(), S::Send(ToBytes("SSH-2.0-x\r\n"))}, 2},
+      {"HTTP not an HTTP reply", kProxyHttp, nullptr,
+       {S::ReadHttpHead(), S::Send(ToBytes("SSH-2.0-x\r\n"))}, 2},
       {"HTTP status line without a blank", kProxyHttp, nullptr,
        {S::ReadHttpHead(), S::Send(ToBytes("HTTP/1.1\r\n\r\n"))}, 2},
       {"HTTP endless head", kProxyHttp, nullptr,
@@ -256,6 +258,14 @@ TEST_F(ProxyHandshake, OverlongSocks5CredentialsAreRefusedBeforeAnythingIsSent) 
   EXPECT_FALSE(Connect(proxy, kProxySocks5, "user", overlong.c_str()));
   EXPECT_EQ(socket_.ErrorCode(), kProxySocks5AuthFailed);
   EXPECT_FALSE(proxy.Accepted());
+}
+
+TEST_F(ProxyHandshake, Socks5NameTooLongForItsLengthByteIsNotSent) {
+  NamesDoNotResolveHere();
+  ScriptedProxy proxy({ScriptedProxy::Read(3), ScriptedProxy::Send({5, 0}), ScriptedProxy::Read(1)});
+  EXPECT_FALSE(Connect(proxy, kProxySocks5, nullptr, nullptr, std::string(256, 'n') + ".example"));
+  EXPECT_EQ(socket_.ErrorCode(), kProxyHandshakeFailed);
+  EXPECT_EQ(proxy.Received(), Bytes({5, 1, 0}));
 }
 
 TEST_F(ProxyHandshake, RefusedProxyFailsAtOnce) {

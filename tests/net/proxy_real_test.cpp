@@ -203,21 +203,19 @@ class SystemAccount {
   static constexpr const char* kPassword = "Hook-s3cret";
 
   SystemAccount() {
-    Run({"/usr/sbin/userdel", kName});  // left over from an interrupted run
-    made_ = Run({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell",
-                 "/usr/sbin/nologin", kName}) &&
-            Run({"/bin/sh", "-c", std::string("echo '") + kName + ":" + kPassword + "' | /usr/sbin/chpasswd"});
+    Run(std::string("/usr/sbin/userdel ") + kName);  // left over from an interrupted run
+    made_ = Run(std::string("/usr/sbin/useradd --system --no-create-home --shell /usr/sbin/nologin ") +
+                kName) &&
+            Run(std::string("echo ") + kName + ":" + kPassword + " | /usr/sbin/chpasswd");
   }
   ~SystemAccount() {
-    if (made_) Run({"/usr/sbin/userdel", kName});
+    if (made_) Run(std::string("/usr/sbin/userdel ") + kName);
   }
   bool made() const { return made_; }
 
  private:
-  static bool Run(const std::vector<std::string>& argv) {
-    std::string line;
-    for (const std::string& a : argv) line += "'" + a + "' ";
-    return std::system((line + ">/dev/null 2>&1").c_str()) == 0;
+  static bool Run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
   }
   bool made_ = false;
 };
