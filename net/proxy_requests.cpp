@@ -1,7 +1,5 @@
 #include "net/proxy_requests.h"
 
-#include <cstring>
-
 #include "net/base64_coder.h"
 
 namespace {

@@ -47,8 +47,6 @@ class ProxySocket : public AsyncSocket {
  public:
   enum Operation : int32_t { kIdle = 0, kConnecting = 1 };
 
-  ProxySocket() = default;
-
   void SetProxy(int32_t type, const std::string& host, int32_t port);
   void SetProxyWithCredentials(int32_t type, const std::string& host, int32_t port,
                                const std::string& user, const std::string& password);
@@ -63,7 +61,6 @@ class ProxySocket : public AsyncSocket {
 
   int32_t ErrorCode() const { return error_; }
   int32_t CurrentOperation() const { return operation_; }
-  const ProxySettings& Settings() const { return settings_; }
 
  protected:
   void OnConnect(int error) override;
