@@ -21,8 +21,9 @@ struct Recorder : FrameReceiver::Sink {
 };
 
 // The frames of one message whose composed body is cut into `pieces` chunks.
-std::vector<std::vector<uint8_t>> Frames(int32_t type, int32_t id, int32_t code, size_t pieces) {
-  std::vector<uint8_t> body = Body(code, std::vector<uint8_t>(pieces * 3000, 0x5A));
+std::vector<std::vector<uint8_t>> Frames(int32_t type, int32_t id, int32_t code, size_t pieces,
+                                         size_t bytesPerPiece = 3000) {
+  std::vector<uint8_t> body = Body(code, std::vector<uint8_t>(pieces * bytesPerPiece, 0x5A));
   std::vector<std::vector<uint8_t>> frames;
   size_t per = (body.size() + pieces - 1) / pieces;
   for (size_t i = 0; i < pieces; ++i) {
@@ -144,11 +145,11 @@ TEST(Reassembly, MessagesAboveTheCapAreRefused) {
 }
 
 TEST(Reassembly, EveryFrameSplitAtEveryOffset) {
-  auto note = Frames(kFrameTypeMessage, 7, 229500, 2);
-  auto answer = Frames(kFrameTypeResponse, 3, 201001, 1);
+  auto note = Frames(kFrameTypeMessage, 7, 229500, 2, 150);
+  auto answer = Frames(kFrameTypeResponse, 3, 201001, 1, 100);
   std::vector<uint8_t> stream;
   for (const auto* f : {&note[0], &answer[0], &note[1]}) Append(stream, *f);
-  for (size_t cut = 1; cut < stream.size(); cut += (cut < 200 || stream.size() - cut < 200) ? 1 : 37) {
+  for (size_t cut = 1; cut < stream.size(); ++cut) {
     FrameReceiver r(nettest::GameCodec(), kMaxChunkSize);
     r.ExpectResponse(3);
     Recorder rec;
