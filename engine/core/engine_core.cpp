@@ -183,6 +183,11 @@ EngineMessage EngineCore::PopMessage() {
   return msg;
 }
 
+void EngineCore::DropMessagesLending(const DataBlock* block) {
+  if (block == nullptr) return;
+  std::erase_if(queue_, [block](const EngineMessage& m) { return m.data.IsLent() && m.data.Get() == block; });
+}
+
 void EngineCore::RunDestroyCommand(EngineMessage& msg) {
   const TargetIdBlock* block = msg.data.As<TargetIdBlock>();
   if (block == nullptr) return;

@@ -71,6 +71,8 @@ class EngineCore {
   int DispatchMessage(EngineMessage msg, int mode);
   // The oldest message; {0, none, 0} when the queue is empty.
   EngineMessage PopMessage();
+  // Drops the queued messages that lend `block`: it is about to be freed.
+  void DropMessagesLending(const DataBlock* block);
   // The scene's handling of the destroy commands 93, 94 and 95: the id in
   // the data is looked up now, so a target that died meanwhile is skipped.
   // The id block is used up here, whatever the scene's handler then returns.

@@ -154,6 +154,10 @@ void EngineCore::FinishApply(Apply& a) {
   } else if (a.context != 0) {
     CompleteEvent(a.context);
   }
+  // A completion that was not sent frees its block here: its queued repeats go first.
+  if (a.action.completion.data && !a.action.completion.data.IsLent()) {
+    DropMessagesLending(a.action.completion.data.Get());
+  }
   a.action.ownedBlock.reset();
   // By id: the target may have died since, and must not die twice.
   if (!a.quiet && (a.flags & kApplyDestroyTarget) && a.target != 0) DestroyEntity(a.target);
@@ -188,7 +192,9 @@ void EngineCore::CancelAllApplies() {
 void EngineCore::CancelApply(Apply& a, int mode) {
   a.id = 0;
   if (mode != 0) {
-    // Dropped: a block it owns goes with it, a lent block is left alone.
+    // Dropped: a block it owns goes with it, and so do the repeats that still
+    // wait in the queue lending it; a lent block is left alone.
+    if (!a.action.completion.data.IsLent()) DropMessagesLending(a.action.completion.data.Get());
     a.action.completion = EngineMessage{};
   }
 }

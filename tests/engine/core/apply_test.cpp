@@ -113,6 +113,28 @@ TEST_F(ApplyTest, RepeatedMessageIsDispatchedCountPlusOneTimes) {
   EXPECT_EQ(log.codes.size(), 3u);
 }
 
+TEST_F(ApplyTest, DroppingARepeatedMessageDropsTheRepeatsThatLendItsBlock) {
+  for (bool quietly : {false, true}) {
+    SCOPED_TRACE(quietly);
+    int deaths = 0;
+    ActionRecord a = Action(10, 210001, MessageData::Own(std::make_unique<Tracked>(&deaths)));
+    a.value = 2;
+    uint32_t id = Add(std::move(a), ApplyPostMessage);
+    clock->Advance(10);
+    world->RunApplies();
+    ASSERT_EQ(world->GetMessageCount(), 1u);  // a repeat waits in the scene's queue, lending the block
+    if (quietly) {
+      world->CancelAllApplies();
+    } else {
+      world->CancelApplyById(id, 7, 1);
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(world->GetMessageCount(), 0u);
+    Tick(10);
+    EXPECT_EQ(world->GetApplyCount(), 0u);
+  }
+}
+
 TEST_F(ApplyTest, SequentialEventStartsAfterTheLastApplyOfTheFirst) {
   uint32_t e = world->NewEvent();
   Command(kCmdEnterContext, {.event = e});
