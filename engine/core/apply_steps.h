@@ -5,11 +5,9 @@
 //                     3 speed cap (0 = none), 4 linear acceleration, 5 growth in thousandths
 //   ApplyWait         value = ms; 1 started; 2 start time
 //   ApplyPostMessage  value = remaining count; the completion message is sent
-//                     count + 1 times. Its block is best lent by the receiver
-//                     that keeps it; an owned block is lent to the repeats and
-//                     handed over with the last one, so it must outlive queued
-//                     repeats (do not cancel the Apply with a dropping mode while
-//                     they wait in the scene's queue).
+//                     count + 1 times. An owned block is lent to the repeats and
+//                     handed over with the last one; when the Apply is dropped
+//                     instead, the repeats still queued go with the block.
 //   ApplyFrameStep    value = time limit (mode 0) or elapsed time (mode 2);
 //                     1 step counter; 2 mode; 3 count, time or frame; 4 last frame counted
 //   ApplySetVisible   2 visible
