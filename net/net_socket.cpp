@@ -30,7 +30,8 @@ constexpr int kReadsPerTurn = 64;
 constexpr int kSendWaitMs = 1000;
 constexpr int kReadyTries = 51;
 constexpr uint32_t kReadyStepMs = 100;
-constexpr int kInFlightWaitSteps = 30;
+constexpr int kInFlightWaitSteps = 300;
+constexpr int kInFlightWaitStepMs = 10;
 
 // Process-wide, so events of an earlier connection never match a later one.
 std::atomic<int32_t> nextConnectionSerial{0};
@@ -301,14 +302,15 @@ void NetSocket::Close() {
   }
   // Joins: the thread wakes on its queue at once, whatever it was doing.
   if (thread_.IsRunning()) thread_.Stop();
+  MarkContextsClosing();
+  // Waiting requests woke on the stop event; give any still leaving up to 3 s
+  // before the descriptor goes, so none of them sends on a reused number.
+  for (int step = 0; step < kInFlightWaitSteps && inFlight_.load() > 0; ++step)
+    std::this_thread::sleep_for(std::chrono::milliseconds(kInFlightWaitStepMs));
   int fd = socket_.exchange(-1);
   CloseSocket(fd);
   SetSerial(0);
   connected_ = false;
-  MarkContextsClosing();
-  // Waiting requests woke on the stop event; give any still leaving up to 3 s.
-  for (int step = 0; step < kInFlightWaitSteps && inFlight_.load() > 0; ++step)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   DropContexts();
 }
 
