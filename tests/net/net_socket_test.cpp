@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "net/aes_cipher.h"
 #include "net/byte_order.h"
 #include "net/net_event.h"
 #include "net/socket_error.h"
@@ -124,6 +126,41 @@ TEST_F(NetSocketTest, GreetingComesFirstThenRequestsRoundTrip) {
   server.join();
   Settle(50);
   EXPECT_TRUE(events.empty());
+}
+
+// The version check as it goes on the wire, built here byte by byte with the
+// cipher and zlib's crc32 as the only helpers.
+TEST_F(NetSocketTest, VersionCheckFrameBytes) {
+  Open();
+  bool timedOut = false;
+  EXPECT_FALSE(socket.Request(Waiting(true), Message(201001), nullptr, &timedOut, 50));
+  std::vector<uint8_t> frame = peer.ReadRaw(144);
+  ASSERT_EQ(frame.size(), 144u);
+
+  auto put = [](std::vector<uint8_t>& v, std::initializer_list<int32_t> words) {
+    for (int32_t w : words) {
+      uint8_t b[4];
+      StoreLEInt32(b, w);
+      v.insert(v.end(), b, b + 4);
+    }
+  };
+  std::vector<uint8_t> inner;
+  put(inner, {0, 28, 0, 0, 28});           // compression stage, flags 0
+  put(inner, {0, 201001, 0, 0, 0, 0, 0});  // MessageHeader
+  put(inner, {0});                         // D
+  inner.resize(64, 0);                     // 48 bytes and a whole zero block
+  AesCipher aes;
+  ASSERT_TRUE(aes.SetKey(nettest::kKey, 128));
+  std::vector<uint8_t> cipher(64);
+  for (size_t i = 0; i < 64; i += 16) aes.EncryptBlock(inner.data() + i, cipher.data() + i);
+  std::vector<uint8_t> expect;
+  put(expect, {140, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 84});
+  put(expect, {0x100, 48, 0, 0, 64});
+  expect.insert(expect.end(), cipher.begin(), cipher.end());
+  uint32_t crc = static_cast<uint32_t>(crc32(0, expect.data(), static_cast<uInt>(expect.size())));
+  StoreLEInt32(expect.data() + 12, 1);
+  StoreLE32(expect.data() + 16, crc);
+  EXPECT_EQ(frame, expect);
 }
 
 TEST_F(NetSocketTest, RequestWithoutWaitReturnsAtOnceAndLeavesTheAnswer) {
