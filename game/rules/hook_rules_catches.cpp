@@ -27,9 +27,11 @@ int32_t Since(int32_t now, int32_t stamp) { return std::max(0, now - stamp); }
 
 bool IsGem(int32_t kind) { return kind >= 7 && kind <= 13; }
 
-int64_t DistanceSquared(const FieldObject& a, int32_t x, int32_t y) {
-  const int64_t dx = a.X - x;
-  const int64_t dy = a.Y - y;
+// In double: a point from a peer may lie anywhere in the int32 range, whose
+// squared distances overflow any integer type.
+double DistanceSquared(const FieldObject& a, int32_t x, int32_t y) {
+  const double dx = static_cast<double>(a.X) - x;
+  const double dy = static_cast<double>(a.Y) - y;
   return dx * dx + dy * dy;
 }
 
@@ -131,7 +133,7 @@ RuleVerdict HookGameRules::ScoreCatch(ScoreRecord& record) {
   SeatStateRecord& seat = SeatState(record.Seat);
   const int32_t now = NowMs();
   if (seat.HookState == 1) return RuleVerdict::WrongHookState;
-  if (seat.GrabRopeLength - 30 > Since(now, seat.ShotMs) * seat.PullSpeed / 30) {
+  if (int64_t{seat.GrabRopeLength} - 30 > Since(now, seat.ShotMs) * seat.PullSpeed / 30) {
     ++seat.RejectedClaims;
     return RuleVerdict::Implausible;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "game/game_payloads.h"
@@ -430,6 +431,42 @@ TEST_F(DynamiteTest, BlastsAroundThePointAndDropsTheCatch) {
     EXPECT_EQ(seat.Dynamite, c.sticks - 1);
     EXPECT_EQ(seat.FrozenMs, c.carried == 35 ? 0 : 7000);
   }
+}
+
+// Words from a peer reach the arithmetic unchecked: the extremes of int32
+// must neither wrap nor count as near.
+TEST_F(DynamiteTest, PointAtTheEndsOfTheRangeBlastsNothing) {
+  Play();
+  Put(0, 5, 250, 450);
+  Put(1, 6, 700, 650);
+  At(9000);
+  SeatStateRecord& seat = Carrying(1, 0);
+  seat.Dynamite = 2;
+  DynamiteRecord record{};
+  record.Seat = 1;
+  record.X = std::numeric_limits<int32_t>::min();
+  record.Y = std::numeric_limits<int32_t>::max();
+  ASSERT_EQ(rules_.UseDynamite(record), RuleVerdict::Accepted);
+  EXPECT_EQ(record.Destroyed[0], 0);
+  EXPECT_EQ(record.Destroyed[1], 0);
+  EXPECT_EQ(rules_.Game().ObjectCount, 2);
+}
+
+TEST_F(ScoreTest, RopeLengthAtTheEndOfTheRangeDoesNotWrap) {
+  Play();
+  Put(4, 0, 200, 400);
+  At(6000);
+  SeatStateRecord& seat = rules_.SeatState(0);
+  seat.HookState = 2;
+  seat.ShotMs = 5000;
+  GrabRecord grab{};
+  grab.Slot = 4;
+  grab.RopeLength = std::numeric_limits<int32_t>::min();
+  ASSERT_EQ(rules_.Grab(grab), RuleVerdict::Accepted);
+  ScoreRecord score{};
+  score.Kind = 0;
+  EXPECT_EQ(rules_.ScoreCatch(score), RuleVerdict::Accepted);
+  EXPECT_EQ(score.Score, 100);
 }
 
 }  // namespace
