@@ -24,8 +24,6 @@ class MessageCodec {
  public:
   explicit MessageCodec(const CodecSettings& settings) : settings_(settings) {}
 
-  void SetParams(const CodecSettings& settings) { settings_ = settings; }
-
   // kCodecCompose runs compression then cipher; kCodecDecompose the reverse.
   // On failure the buffer's contents are undefined.
   bool Run(NetBuffer& buffer, int mode);

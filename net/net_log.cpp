@@ -73,9 +73,3 @@ void LogAppendLine(const std::string& text) {
   std::lock_guard<std::mutex> guard(state.lock);
   AppendLocked(state, text);
 }
-
-std::string LogFilePath() {
-  LogState& state = State();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return FilePathFor(platform::GetLocalTime(), state.baseName);
-}

@@ -14,6 +14,3 @@ constexpr uint32_t kLogFlagFile = 0x80000;
 void LogInit(const char* baseName, uint32_t flags);
 void LogWrite(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogAppendLine(const std::string& text);
-
-// The file a line written now goes to.
-std::string LogFilePath();

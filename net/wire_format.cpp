@@ -28,16 +28,6 @@ MessageHeader MessageHeader::Read(const uint8_t* in) {
   return h;
 }
 
-void FreeMessageRecordData(MessageRecord& record) {
-  record.data.clear();
-  record.data.shrink_to_fit();
-}
-
-int32_t CopyMessageRecord(MessageRecord& target, const MessageRecord& source) {
-  target = source;
-  return target.DataLength();
-}
-
 MessageRecord MakeEventRecord(int32_t code) {
   MessageRecord record;
   record.header.code = code;

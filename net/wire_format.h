@@ -33,17 +33,14 @@ struct MessageHeader {
   static MessageHeader Read(const uint8_t* in);
 };
 
-// A message in memory: the header as on the wire and the owned data.
+// A message in memory: the header as on the wire and the owned data. A value
+// type: copying it copies the data, and the data frees itself.
 struct MessageRecord {
   MessageHeader header;
   std::vector<uint8_t> data;
 
   int32_t DataLength() const { return static_cast<int32_t>(data.size()); }
 };
-
-void FreeMessageRecordData(MessageRecord& record);
-// Copies header and data into `target`; returns the data length.
-int32_t CopyMessageRecord(MessageRecord& target, const MessageRecord& source);
 
 // A connection event (closed or error): code only, no data.
 MessageRecord MakeEventRecord(int32_t code);
