@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <sched.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -54,33 +56,42 @@ struct Target {
   }
 };
 
-// Seconds per call of `peer`, the best of five rounds of `calls` calls.
-template <class F>
-double TimePeer(int64_t calls, F&& peer) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < calls; ++i) peer();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count() / static_cast<double>(calls));
-  }
-  return best;
-}
+// One core for everything, so that a peer's thread pool (Qt's smooth
+// transforms use one) cannot make a multi-core figure out of a one-core one.
+const bool kPinned = [] {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  return sched_setaffinity(0, sizeof one, &one) == 0;
+}();
 
-void Finish(benchmark::State& state, double pixelsPerCall, double peerSecondsPerCall,
-            double ownSecondsPerCall) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixelsPerCall));
-  state.counters["Mpx/s"] = pixelsPerCall / ownSecondsPerCall / 1e6;
-  state.counters["peer_Mpx/s"] = pixelsPerCall / peerSecondsPerCall / 1e6;
-  state.counters["vs_peer"] = peerSecondsPerCall / ownSecondsPerCall;
-}
-
+// Seconds per call of `f`, the best of one round of `calls` calls.
 template <class F>
-double TimeOwn(benchmark::State& state, F&& own) {
+double TimeRound(int64_t calls, F& f) {
   auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) own();
+  for (int64_t i = 0; i < calls; ++i) f();
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count() / static_cast<double>(state.iterations());
+  return took.count() / static_cast<double>(calls);
+}
+
+// Runs `own` under the benchmark's loop, then both `own` and `peer` in
+// alternating rounds of as many calls, keeping each one's best round: both
+// see the same machine load. Counters give megapixels per second from those.
+template <class Own, class Peer>
+void Compare(benchmark::State& state, double pixelsPerCall, Own own, Peer peer) {
+  for (auto _ : state) own();
+  const int64_t calls = std::max<int64_t>(state.iterations() / 5, 1);
+  double ownBest = 1e30;
+  double peerBest = 1e30;
+  for (int round = 0; round < 7; ++round) {
+    ownBest = std::min(ownBest, TimeRound(calls, own));
+    peerBest = std::min(peerBest, TimeRound(calls, peer));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixelsPerCall));
+  state.counters["Mpx/s"] = pixelsPerCall / ownBest / 1e6;
+  state.counters["peer_Mpx/s"] = pixelsPerCall / peerBest / 1e6;
+  state.counters["vs_peer"] = peerBest / ownBest;
+  state.counters["one_core"] = kPinned;
 }
 
 constexpr int kSide = 256;
@@ -92,17 +103,19 @@ void BM_PlainCopy32VsMemcpy(benchmark::State& state) {
   EntityTransform t;
   t.width = t.height = kSide;
   t.drawX = t.drawY = kSide / 2;
-  double own = TimeOwn(state, [&] {
-    DrawImage(target.buffer, t, image, 0, 0, kSide, kSide, 1.0, kNoColour);
-    benchmark::ClobberMemory();
-  });
-  double peer = TimePeer(state.iterations(), [&] {
-    for (int y = 0; y < kSide; ++y) {
-      std::memcpy(target.pixels.data() + y * kSide * 4, pixels.data() + y * kSide * 4, kSide * 4);
-    }
-    benchmark::ClobberMemory();
-  });
-  Finish(state, kSide * kSide, peer, own);
+  Compare(
+      state, kSide * kSide,
+      [&] {
+        DrawImage(target.buffer, t, image, 0, 0, kSide, kSide, 1.0, kNoColour);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        for (int y = 0; y < kSide; ++y) {
+          std::memcpy(target.pixels.data() + y * kSide * 4, pixels.data() + y * kSide * 4,
+                      kSide * 4);
+        }
+        benchmark::ClobberMemory();
+      });
 }
 BENCHMARK(BM_PlainCopy32VsMemcpy);
 
@@ -114,21 +127,23 @@ void BM_BlendImage32VsPixmanOver(benchmark::State& state) {
   EntityTransform t;
   t.width = t.height = kSide;
   t.drawX = t.drawY = kSide / 2;
-  double own = TimeOwn(state, [&] {
-    DrawImage(target.buffer, t, image, 0, 0, kSide, kSide, 1.0, kNoColour);
-    benchmark::ClobberMemory();
-  });
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
                                                  reinterpret_cast<uint32_t*>(pixels.data()), kSide * 4);
   pixman_image_t* dst = pixman_image_create_bits(
       PIXMAN_a8r8g8b8, kSide, kSide, reinterpret_cast<uint32_t*>(target.pixels.data()), kSide * 4);
-  double peer = TimePeer(state.iterations(), [&] {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kSide, kSide);
-    benchmark::ClobberMemory();
-  });
+  Compare(
+      state, kSide * kSide,
+      [&] {
+        DrawImage(target.buffer, t, image, 0, 0, kSide, kSide, 1.0, kNoColour);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kSide,
+                                 kSide);
+        benchmark::ClobberMemory();
+      });
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  Finish(state, kSide * kSide, peer, own);
 }
 BENCHMARK(BM_BlendImage32VsPixmanOver);
 
@@ -144,10 +159,6 @@ void RotatedVsQt(benchmark::State& state, bool bilinear) {
   t.drawX = t.drawY = kSide / 2;
   t.angle = 37;
   t.drawFlags = bilinear ? uint32_t{kDrawBilinear} : 0u;
-  double own = TimeOwn(state, [&] {
-    DrawImage(target.buffer, t, image, 0, 0, kSprite, kSprite, 1.0, kNoColour);
-    benchmark::ClobberMemory();
-  });
   // Qt's fastest formats for this: premultiplied source and target.
   QImage sprite = QImage(pixels.data(), kSprite, kSprite, kSprite * 4, QImage::Format_ARGB32)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -160,12 +171,17 @@ void RotatedVsQt(benchmark::State& state, bool bilinear) {
   turn.rotate(-37);  // counter-clockwise on the screen
   turn.translate(-kSprite / 2.0, -kSprite / 2.0);
   painter.setTransform(turn);
-  double peer = TimePeer(state.iterations(), [&] {
-    painter.drawImage(0, 0, sprite);
-    benchmark::ClobberMemory();
-  });
+  Compare(
+      state, kSprite * kSprite,
+      [&] {
+        DrawImage(target.buffer, t, image, 0, 0, kSprite, kSprite, 1.0, kNoColour);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        painter.drawImage(0, 0, sprite);
+        benchmark::ClobberMemory();
+      });
   painter.end();
-  Finish(state, kSprite * kSprite, peer, own);
 }
 
 void BM_RotatedNearest37VsQPainter(benchmark::State& state) { RotatedVsQt(state, false); }
@@ -177,16 +193,18 @@ BENCHMARK(BM_RotatedBilinear37VsQPainterSmooth);
 // 256 x 256 to 512 x 512; megapixels are the new picture's.
 void BM_ScaleImage32DoubleVsQImageScaled(benchmark::State& state) {
   auto pixels = Sprite(kSide, kSide, true);
-  double own = TimeOwn(state, [&] {
-    auto scaled = ScaleImage32(pixels.data(), kSide, 0, 0, kSide, kSide, 2 * kSide, 2 * kSide);
-    benchmark::DoNotOptimize(scaled.get());
-  });
   QImage source(pixels.data(), kSide, kSide, kSide * 4, QImage::Format_ARGB32);
-  double peer = TimePeer(state.iterations(), [&] {
-    QImage scaled = source.scaled(2 * kSide, 2 * kSide, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    benchmark::DoNotOptimize(scaled.constBits());
-  });
-  Finish(state, 4.0 * kSide * kSide, peer, own);
+  Compare(
+      state, 4.0 * kSide * kSide,
+      [&] {
+        auto scaled = ScaleImage32(pixels.data(), kSide, 0, 0, kSide, kSide, 2 * kSide, 2 * kSide);
+        benchmark::DoNotOptimize(scaled.get());
+      },
+      [&] {
+        QImage scaled =
+            source.scaled(2 * kSide, 2 * kSide, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+      });
 }
 BENCHMARK(BM_ScaleImage32DoubleVsQImageScaled);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 #include "engine/render/blitter.h"
@@ -13,6 +14,10 @@
 #include "engine/render/blitter_pixel.h"
 #include "engine/render/blitter_row.h"
 #include "platform/rect.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace blit {
 
@@ -130,7 +135,36 @@ void DrawRotatedNearest(const PixelBuffer& target, const platform::Rect& clip, i
   }
 }
 
-// Four texels weighted by w00, w10, w01, w11 (summing to 256), all four channels.
+// Four texels weighted by w00, w10, w01, w11 (summing to 256), all four
+// channels: sum (channel x weight) >> 8. No sum exceeds 255 x 256, so 16-bit
+// lanes hold them exactly.
+#ifdef __SSE2__
+inline __m128i PairWeights(uint32_t a, uint32_t b) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<int>(a | b << 16));
+  v = _mm_unpacklo_epi16(v, v);
+  return _mm_unpacklo_epi32(v, v);  // a in the low four lanes, b in the high four
+}
+
+inline __m128i PairTexels(uint32_t a, uint32_t b) {
+  __m128i v = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                 _mm_cvtsi32_si128(static_cast<int>(b)));
+  return _mm_unpacklo_epi8(v, _mm_setzero_si128());
+}
+
+// top holds t00 and t10 widened to 16-bit lanes, bottom t01 and t11.
+inline uint32_t MixBilinearPairs(__m128i top, __m128i bottom, uint32_t w00, uint32_t w10,
+                                 uint32_t w01, uint32_t w11) {
+  __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, PairWeights(w00, w10)),
+                              _mm_mullo_epi16(bottom, PairWeights(w01, w11)));
+  sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+
+inline uint32_t MixBilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00,
+                            uint32_t w10, uint32_t w01, uint32_t w11) {
+  return MixBilinearPairs(PairTexels(t00, t10), PairTexels(t01, t11), w00, w10, w01, w11);
+}
+#else
 inline uint32_t MixBilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00,
                             uint32_t w10, uint32_t w01, uint32_t w11) {
   uint32_t rb = (t00 & 0xFF00FF) * w00 + (t10 & 0xFF00FF) * w10 + (t01 & 0xFF00FF) * w01 +
@@ -138,6 +172,29 @@ inline uint32_t MixBilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t
   uint32_t ag = ((t00 >> 8) & 0xFF00FF) * w00 + ((t10 >> 8) & 0xFF00FF) * w10 +
                 ((t01 >> 8) & 0xFF00FF) * w01 + ((t11 >> 8) & 0xFF00FF) * w11;
   return ((rb >> 8) & 0xFF00FF) | (ag & 0xFF00FF00);
+}
+#endif
+
+// The bilinear mix at an inner pixel (col, row) with fractions fx', fy'.
+template <class Source>
+inline uint32_t InnerBilinear(const Source& src, int col, int row, uint32_t ffx, uint32_t ffy) {
+  const uint32_t w11 = (ffy * ffx) >> 8;
+  const uint32_t w10 = ffx - w11;
+  const uint32_t w01 = ffy - w11;
+  const uint32_t w00 = 256 - w01 - w10 - w11;
+  const uint8_t* srow = src.Row(row);
+  const uint8_t* nrow = src.Row(row + 1);
+#ifdef __SSE2__
+  if constexpr (std::is_same_v<Source, Source32>) {  // neighbours side by side: one load each
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(srow + col * 4));
+    __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(nrow + col * 4));
+    return MixBilinearPairs(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), w00,
+                            w10, w01, w11);
+  }
+#endif
+  return MixBilinear(src.Texel(srow, col), src.Texel(srow, col + 1), src.Texel(nrow, col),
+                     src.Texel(nrow, col + 1), w00, w10, w01, w11);
 }
 
 // Inverse mapping with 16-bit cos and sin and a bilinear mix of the four
@@ -154,6 +211,8 @@ void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, 
   const int64_t cf = static_cast<int64_t>(std::cos(theta) * 65536);
   const int64_t sf = static_cast<int64_t>(std::sin(theta) * 65536);
   const int64_t r = q.radius;
+  // One row of filtered pixels, blended when complete.
+  auto texels = std::make_unique_for_overwrite<uint32_t[]>(std::max<int64_t>(q.i1 - q.i0, 1));
   for (int64_t j = q.j0; j < q.j1; ++j) {
     const int64_t dy = j - r;
     const int64_t fx0 = -r * cf - dy * sf + (w + 1) * int64_t{32768};
@@ -163,35 +222,31 @@ void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, 
     NarrowSpan(fx0, cf, 0, int64_t{w} << 16, first, last);
     NarrowSpan(fy0, sf, 0, int64_t{h} << 16, first, last);
     if (first >= last) continue;
+    // Inner pixels (not on the region's border) lie in one run inside the span.
+    int64_t innerFirst = first;
+    int64_t innerLast = last;
+    NarrowSpan(fx0, cf, int64_t{1} << 16, int64_t{w - 1} << 16, innerFirst, innerLast);
+    NarrowSpan(fy0, sf, int64_t{1} << 16, int64_t{h - 1} << 16, innerFirst, innerLast);
+    if (innerFirst >= innerLast) innerFirst = innerLast = last;
+    uint32_t* out = texels.get();
     int64_t fx = fx0 + first * cf;
     int64_t fy = fy0 + first * sf;
-    uint8_t* dst = PixelAddress(target, static_cast<int>(left + first), static_cast<int>(top + j));
-    // Filter the span, then blend it with the row blender (every pixel counts: minimum alpha 0).
-    uint32_t texels[kSpanChunk];
-    for (int64_t i = first; i < last;) {
-      const int n = static_cast<int>(std::min<int64_t>(kSpanChunk, last - i));
-      for (int m = 0; m < n; ++m, fx += cf, fy += sf) {
-        const int col = static_cast<int>(fx >> 16);
-        const int row = static_cast<int>(fy >> 16);
-        const uint8_t* srow = src.Row(row);
-        if (col == 0 || row == 0 || col == w - 1 || row == h - 1) {
-          texels[m] = src.Texel(srow, col);
-          continue;
-        }
-        const uint8_t* nrow = src.Row(row + 1);
-        const uint32_t ffx = (fx >> 8) & 0xFF;
-        const uint32_t ffy = (fy >> 8) & 0xFF;
-        const uint32_t w11 = (ffy * ffx) >> 8;
-        const uint32_t w10 = ffx - w11;
-        const uint32_t w01 = ffy - w11;
-        const uint32_t w00 = 256 - w01 - w10 - w11;
-        texels[m] = MixBilinear(src.Texel(srow, col), src.Texel(srow, col + 1),
-                                src.Texel(nrow, col), src.Texel(nrow, col + 1), w00, w10, w01, w11);
+    auto border = [&](int64_t count) {
+      for (int64_t i = 0; i < count; ++i, fx += cf, fy += sf) {
+        *out++ = src.Texel(src.Row(static_cast<int>(fy >> 16)), static_cast<int>(fx >> 16));
       }
-      BlendRowOver(dst, reinterpret_cast<const uint8_t*>(texels), n, k, 0);
-      dst += 4 * n;
-      i += n;
+    };
+    border(innerFirst - first);
+    for (int64_t i = innerFirst; i < innerLast; ++i, fx += cf, fy += sf) {
+      *out++ = InnerBilinear(src, static_cast<int>(fx >> 16), static_cast<int>(fy >> 16),
+                             static_cast<uint32_t>((fx >> 8) & 0xFF),
+                             static_cast<uint32_t>((fy >> 8) & 0xFF));
     }
+    border(last - innerLast);
+    // Every pixel counts (minimum alpha 0): the filter carries the key.
+    BlendRowOver(PixelAddress(target, static_cast<int>(left + first), static_cast<int>(top + j)),
+                 reinterpret_cast<const uint8_t*>(texels.get()), static_cast<int>(last - first),
+                 k, 0);
   }
 }
 

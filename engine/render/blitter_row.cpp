@@ -3,7 +3,7 @@
 #include "engine/render/blitter_pixel.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace blit {
@@ -81,10 +81,89 @@ void BlendRowOverSse2(uint8_t* dst, const uint8_t* src, int n, int k, int minAlp
   BlendRowOverScalar(dst + 4 * i, src + 4 * i, n - i, k, minAlpha);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define HG_BLIT_AVX2 1
+
+// The same steps eight pixels at a time, for machines that have AVX2 (chosen
+// at run time). Unpacking and packing work within each 128-bit half, so the
+// pixels come back in their order.
+
+__attribute__((target("avx2"))) inline __m256i Select8(__m256i mask, __m256i a, __m256i b) {
+  return _mm256_blendv_epi8(b, a, mask);
+}
+
+__attribute__((target("avx2"))) inline __m256i Mix8(__m256i s, __m256i d, __m256i a) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(c255, a))),
+      8);
+}
+
+template <bool kFull>
+__attribute__((target("avx2"))) inline __m256i Coverage8(__m256i s, __m256i k) {
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  return kFull ? a : _mm256_srli_epi16(_mm256_mullo_epi16(a, k), 8);
+}
+
+// Blends the leading multiple of eight pixels; returns how many.
+template <bool kFull>
+__attribute__((target("avx2"))) int BlendRowOverAvx2(uint8_t* dst, const uint8_t* src, int n,
+                                                     int k, int minAlpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i kk = _mm256_set1_epi16(static_cast<int16_t>(k));
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i colourOnes = _mm256_set1_epi32(0x00010101);
+  const __m256i belowMin = _mm256_set1_epi32(minAlpha - 1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+    __m256i kept = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), belowMin);
+    if (_mm256_movemask_epi8(kept) == 0) continue;
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
+    __m256i dAlpha = _mm256_and_si256(d, alphaMask);
+    __m256i empty = _mm256_cmpeq_epi32(dAlpha, zero);
+    __m256i sAlpha = _mm256_and_si256(s, alphaMask);
+    if (kFull && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, alphaMask)) == -1) {
+      __m256i out = Select8(empty, s, _mm256_subs_epu8(s, colourOnes));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), out);
+      continue;
+    }
+    __m256i sLo = _mm256_unpacklo_epi8(s, zero);
+    __m256i sHi = _mm256_unpackhi_epi8(s, zero);
+    __m256i aLo = Coverage8<kFull>(sLo, kk);
+    __m256i aHi = Coverage8<kFull>(sHi, kk);
+    __m256i mixed = _mm256_packus_epi16(Mix8(sLo, _mm256_unpacklo_epi8(d, zero), aLo),
+                                        Mix8(sHi, _mm256_unpackhi_epi8(d, zero), aHi));
+    __m256i cover =
+        kFull ? sAlpha : _mm256_and_si256(_mm256_packus_epi16(aLo, aHi), alphaMask);
+    __m256i blended =
+        _mm256_or_si256(_mm256_andnot_si256(alphaMask, mixed), _mm256_max_epu8(cover, dAlpha));
+    __m256i copied = _mm256_or_si256(_mm256_andnot_si256(alphaMask, s), cover);
+    __m256i out = Select8(empty, copied, blended);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), Select8(kept, out, d));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+#endif
+
 }  // namespace
 
 void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) {
-  if (k == 256) {
+  const bool full = k == 256;
+  int done = 0;
+#ifdef HG_BLIT_AVX2
+  if (kHasAvx2) {
+    done = full ? BlendRowOverAvx2<true>(dst, src, n, k, minAlpha)
+                : BlendRowOverAvx2<false>(dst, src, n, k, minAlpha);
+  }
+#endif
+  dst += 4 * done;
+  src += 4 * done;
+  n -= done;
+  if (full) {
     BlendRowOverSse2<true>(dst, src, n, k, minAlpha);
   } else {
     BlendRowOverSse2<false>(dst, src, n, k, minAlpha);
