@@ -86,7 +86,8 @@ class HookGameRules : public TableModel {
   // --- the round's end
   int GetResultSize() const override { return kResultSize; }
   void BuildResult(RoundResultRecord& result) override;
-  // A round runs and its target is met or its time is up.
+  // A round runs and its target is met or its time is up: the intro and
+  // then RoundLengthMs of play have passed.
   bool IsRoundOver();
   // Settles a round that is over once: the result is built and booked and
   // the round ended. False when no round is over.

@@ -93,7 +93,9 @@ int HookGameRules::EndRound(const RoundResultRecord& result) {
 }
 
 bool HookGameRules::IsRoundOver() {
-  return IsPlaying() && (EndReason() != 0 || NowMs() >= Game().RoundLengthMs);
+  // The round's clock counts the 4000 ms intro before the play time.
+  constexpr int32_t kIntroMs = 4000;
+  return IsPlaying() && (EndReason() != 0 || int64_t{NowMs()} >= int64_t{Game().RoundLengthMs} + kIntroMs);
 }
 
 bool HookGameRules::SettleRound(RoundResultRecord& result) {

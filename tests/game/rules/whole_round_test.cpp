@@ -104,10 +104,12 @@ TEST_F(WholeRound, FromSetupToResult) {
   EXPECT_EQ(spawn.Slots[0], -1);
   EXPECT_EQ(game.LastSpawnMs, 10000);
 
-  At(359999);
+  // Six minutes of play follow the 4000 ms intro: the clock the players see
+  // reaches 0 at 364000 ms of the round.
+  At(363999);
   RoundResultRecord result;
   EXPECT_FALSE(rules_.SettleRound(result));
-  At(360000);
+  At(364000);
   ASSERT_TRUE(rules_.SettleRound(result));
   // 600, 0, 0: the second and third are equal at 0, so the winner gets 2
   // and each other seat -1; money is 10 a point.
