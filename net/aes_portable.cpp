@@ -122,55 +122,44 @@ void AesExpandKey(const uint8_t* key, int nk, uint8_t* enc, uint8_t* dec) {
   }
 }
 
-void AesPortableEncrypt(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out,
-                        size_t blocks) {
-  const auto& te = kT.te;
+namespace {
+
+// One routine for both directions: column i of a round takes row j from state
+// word i + j * kStep (1 enciphering, 3 deciphering, the inverse shift).
+template <int kStep>
+void RunBlocks(const Table (&table)[4], const std::array<uint8_t, 256>& box, const uint8_t* rk,
+               int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
   for (; blocks != 0; --blocks, in += 16, out += 16) {
     const uint8_t* k = rk;
-    uint32_t s0 = Load(in) ^ Load(k), s1 = Load(in + 4) ^ Load(k + 4);
-    uint32_t s2 = Load(in + 8) ^ Load(k + 8), s3 = Load(in + 12) ^ Load(k + 12);
+    uint32_t s[4];
+    for (int i = 0; i < 4; ++i) s[i] = Load(in + 4 * i) ^ Load(k + 4 * i);
     for (int r = 1; r < rounds; ++r) {
       k += 16;
-      uint32_t t0 = te[0][B(s0, 0)] ^ te[1][B(s1, 1)] ^ te[2][B(s2, 2)] ^ te[3][B(s3, 3)] ^ Load(k);
-      uint32_t t1 = te[0][B(s1, 0)] ^ te[1][B(s2, 1)] ^ te[2][B(s3, 2)] ^ te[3][B(s0, 3)] ^ Load(k + 4);
-      uint32_t t2 = te[0][B(s2, 0)] ^ te[1][B(s3, 1)] ^ te[2][B(s0, 2)] ^ te[3][B(s1, 3)] ^ Load(k + 8);
-      uint32_t t3 = te[0][B(s3, 0)] ^ te[1][B(s0, 1)] ^ te[2][B(s1, 2)] ^ te[3][B(s2, 3)] ^ Load(k + 12);
-      s0 = t0, s1 = t1, s2 = t2, s3 = t3;
+      uint32_t t[4];
+      for (int i = 0; i < 4; ++i) {
+        t[i] = table[0][B(s[i], 0)] ^ table[1][B(s[(i + kStep) % 4], 1)] ^
+               table[2][B(s[(i + 2 * kStep) % 4], 2)] ^ table[3][B(s[(i + 3 * kStep) % 4], 3)] ^
+               Load(k + 4 * i);
+      }
+      for (int i = 0; i < 4; ++i) s[i] = t[i];
     }
     k += 16;
-    auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int off) {
-      Store(out + off, Pack(kSbox[B(a, 0)], kSbox[B(b, 1)], kSbox[B(c, 2)], kSbox[B(d, 3)]) ^ Load(k + off));
-    };
-    last(s0, s1, s2, s3, 0);
-    last(s1, s2, s3, s0, 4);
-    last(s2, s3, s0, s1, 8);
-    last(s3, s0, s1, s2, 12);
+    for (int i = 0; i < 4; ++i) {
+      uint32_t v = Pack(box[B(s[i], 0)], box[B(s[(i + kStep) % 4], 1)], box[B(s[(i + 2 * kStep) % 4], 2)],
+                        box[B(s[(i + 3 * kStep) % 4], 3)]);
+      Store(out + 4 * i, v ^ Load(k + 4 * i));
+    }
   }
+}
+
+}  // namespace
+
+void AesPortableEncrypt(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out,
+                        size_t blocks) {
+  RunBlocks<1>(kT.te, kSbox, rk, rounds, in, out, blocks);
 }
 
 void AesPortableDecrypt(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out,
                         size_t blocks) {
-  const auto& td = kT.td;
-  for (; blocks != 0; --blocks, in += 16, out += 16) {
-    const uint8_t* k = rk;
-    uint32_t s0 = Load(in) ^ Load(k), s1 = Load(in + 4) ^ Load(k + 4);
-    uint32_t s2 = Load(in + 8) ^ Load(k + 8), s3 = Load(in + 12) ^ Load(k + 12);
-    for (int r = 1; r < rounds; ++r) {
-      k += 16;
-      uint32_t t0 = td[0][B(s0, 0)] ^ td[1][B(s3, 1)] ^ td[2][B(s2, 2)] ^ td[3][B(s1, 3)] ^ Load(k);
-      uint32_t t1 = td[0][B(s1, 0)] ^ td[1][B(s0, 1)] ^ td[2][B(s3, 2)] ^ td[3][B(s2, 3)] ^ Load(k + 4);
-      uint32_t t2 = td[0][B(s2, 0)] ^ td[1][B(s1, 1)] ^ td[2][B(s0, 2)] ^ td[3][B(s3, 3)] ^ Load(k + 8);
-      uint32_t t3 = td[0][B(s3, 0)] ^ td[1][B(s2, 1)] ^ td[2][B(s1, 2)] ^ td[3][B(s0, 3)] ^ Load(k + 12);
-      s0 = t0, s1 = t1, s2 = t2, s3 = t3;
-    }
-    k += 16;
-    auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int off) {
-      Store(out + off,
-            Pack(kInvSbox[B(a, 0)], kInvSbox[B(b, 1)], kInvSbox[B(c, 2)], kInvSbox[B(d, 3)]) ^ Load(k + off));
-    };
-    last(s0, s3, s2, s1, 0);
-    last(s1, s0, s3, s2, 4);
-    last(s2, s1, s0, s3, 8);
-    last(s3, s2, s1, s0, 12);
-  }
+  RunBlocks<3>(kT.td, kInvSbox, rk, rounds, in, out, blocks);
 }
