@@ -9,6 +9,7 @@
 #include "net/frame_receiver.h"
 #include "net/frame_writer.h"
 #include "net/wire_format.h"
+#include "net/zlib_transform.h"
 #include "tests/net/frame_test_util.h"
 
 namespace {
@@ -184,6 +185,23 @@ TEST(FrameReceiver, DeliversTheMessageWithItsSource) {
   EXPECT_EQ(s.serial, 77);
   EXPECT_EQ(s.unused1, 0);
   EXPECT_EQ(s.unused2, 0);
+}
+
+TEST(FrameReceiver, AMessageThatInflatesPastTheCapIsAConnectionError) {
+  std::vector<uint8_t> zeros(kMaxMessageSize + 1, 0), bomb;
+  ASSERT_TRUE(ZlibCompressBuffer(zeros.data(), zeros.size(), bomb));
+  auto stage = [](int32_t flags, const std::vector<uint8_t>& payload, int32_t n) {
+    std::vector<uint8_t> out(StageHeader::kSize);
+    StageHeader{flags, n, static_cast<int32_t>(payload.size())}.Write(out.data());
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+  };
+  std::vector<uint8_t> inner = stage(kStageZlib, bomb, 1000);  // understates N
+  std::vector<uint8_t> body = stage(0, inner, static_cast<int32_t>(inner.size()));
+  ASSERT_LE(body.size(), 4000u);
+  Recorder rec;
+  EXPECT_FALSE(Feed(Frame({.piece = body}), rec));
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST(FrameReceiver, UndecodableMessagesAreDroppedQuietly) {
