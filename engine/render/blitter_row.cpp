@@ -145,7 +145,11 @@ __attribute__((target("avx2"))) int BlendRowOverAvx2(uint8_t* dst, const uint8_t
   return i;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Read during static initialisation, possibly before the CPU model is: initialise it first.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 
 #endif
 
