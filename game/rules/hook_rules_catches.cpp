@@ -115,7 +115,11 @@ RuleVerdict HookGameRules::FreezeOver(FreezeOverRecord& record) {
   if (!IsSeat(record.Seat)) return RuleVerdict::BadSeat;
   SeatStateRecord& seat = SeatState(record.Seat);
   const int32_t now = NowMs();
-  if (seat.HookState != 3 || seat.CaughtKind != kFreezeKind) return RuleVerdict::WrongHookState;
+  // A hook that pulls again is past its freeze: every client of the table
+  // sends the end, and only the first may time the pull.
+  if (seat.HookState != 3 || seat.CaughtKind != kFreezeKind || seat.PullSpeed != 0.0) {
+    return RuleVerdict::WrongHookState;
+  }
   if (Since(now, seat.FrozenMs) < kGuardMs) return RuleVerdict::Frozen;
   // The frozen item has no pull of its own: it comes in at the idle speed,
   // timed from now, so the returned hook's claim fits the time it took.

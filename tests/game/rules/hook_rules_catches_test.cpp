@@ -380,6 +380,32 @@ TEST_F(FreezeTest, FreezeOverLetsTheItemComeIn) {
   EXPECT_EQ(rules_.FreezeOver(over), RuleVerdict::WrongHookState);
 }
 
+// Every client of the table sends the freeze's end, one second apart: only
+// the first restarts the pull, or the owner's claim would seem too early.
+TEST_F(FreezeTest, OnlyTheFirstFreezeOverCounts) {
+  Play();
+  Put(0, 35, 300, 400);
+  At(8000);
+  SeatStateRecord& seat = rules_.SeatState(0);
+  seat.HookState = 2;
+  seat.ShotMs = 5000;
+  GrabRecord grab{};
+  grab.RopeLength = 800;
+  ASSERT_EQ(rules_.Grab(grab), RuleVerdict::Accepted);
+  At(11100);
+  FreezeOverRecord first{0, 35, 0};
+  ASSERT_EQ(rules_.FreezeOver(first), RuleVerdict::Accepted);
+  At(12000);
+  FreezeOverRecord second{0, 35, 0};
+  EXPECT_EQ(rules_.FreezeOver(second), RuleVerdict::WrongHookState);
+  EXPECT_EQ(seat.ShotMs, 11100);
+  // 770 px at 20 px per 30 ms take 1155 ms from the first.
+  At(12255);
+  ScoreRecord score{};
+  score.Kind = 35;
+  EXPECT_EQ(rules_.ScoreCatch(score), RuleVerdict::Accepted);
+}
+
 using DynamiteTest = RulesTest;
 
 TEST_F(DynamiteTest, BlastsAroundThePointAndDropsTheCatch) {
