@@ -4,7 +4,9 @@
 // counter with its frequency, and the local date and time. Tests replace all
 // three at once with a FakeClock.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace platform {
 
@@ -44,25 +46,33 @@ inline int32_t TickDiff(uint32_t later, uint32_t earlier) {
 }
 
 // A clock that moves only when told. The high-resolution counter runs at 1 MHz
-// and follows the tick count.
+// and follows the tick count. Every thread that runs a queue reads it while the
+// test moves it, so it is safe to share.
 class FakeClock : public Clock {
  public:
   explicit FakeClock(uint32_t startTick = 0) : tick_(startTick) {}
-  uint32_t TickCount() override { return tick_; }
-  uint64_t HighResCounter() override { return highRes_; }
+  uint32_t TickCount() override { return tick_.load(); }
+  uint64_t HighResCounter() override { return highRes_.load(); }
   uint64_t HighResFrequency() override { return 1000000; }
-  LocalTime Now() override { return now_; }
+  LocalTime Now() override {
+    std::lock_guard lock(nowMutex_);
+    return now_;
+  }
 
   void Advance(uint32_t ms) {
     tick_ += ms;
     highRes_ += uint64_t{ms} * 1000;
   }
   void SetTick(uint32_t tick) { tick_ = tick; }
-  void SetLocalTime(const LocalTime& t) { now_ = t; }
+  void SetLocalTime(const LocalTime& t) {
+    std::lock_guard lock(nowMutex_);
+    now_ = t;
+  }
 
  private:
-  uint32_t tick_;
-  uint64_t highRes_ = 0;
+  std::atomic<uint32_t> tick_;
+  std::atomic<uint64_t> highRes_{0};
+  std::mutex nowMutex_;
   LocalTime now_{2024, 3, 5, 9, 7, 3, 0, 2};
 };
 

@@ -147,14 +147,17 @@ TEST(Messaging, ASendBeingHandledAtItsTimeOutWaitsForTheEnd) {
     release.Wait();
     return *reinterpret_cast<const int*>(m.lparam);  // the sender's lent value
   });
+  // The handler must have begun before the time-out passes, or the send is
+  // rightly withdrawn: the time-out leaves a slow (sanitized) thread room to
+  // claim it, and the handler is held well past it.
+  constexpr uint32_t kTimeoutMs = 100;
   std::thread releaser([&] {
-    started.Wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (started.Wait(5000)) std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 2));
     release.Set();
   });
   int lent = 1234;
-  platform::SendResult result =
-      platform::SendMessage(remote.handle(), 0x85B4, 0, reinterpret_cast<intptr_t>(&lent), 5);
+  platform::SendResult result = platform::SendMessage(remote.handle(), 0x85B4, 0,
+                                                      reinterpret_cast<intptr_t>(&lent), kTimeoutMs);
   releaser.join();
   EXPECT_EQ(result.status, SendStatus::Handled);
   EXPECT_EQ(result.value, 1234);

@@ -7,8 +7,10 @@
 #include <mutex>
 
 #include "message_test_support.h"
+#include "platform/clock.h"
 #include "platform/messaging.h"
 #include "platform/thread_queue.h"
+#include "platform/timers.h"
 
 namespace {
 
@@ -55,6 +57,31 @@ TEST(WorkerThread, StopWaitsForAThreadThatOverrunsItsGrace) {
   EXPECT_FALSE(worker.Join(20));
   EXPECT_TRUE(worker.IsRunning());
   hold.Set();
+  EXPECT_TRUE(worker.Stop(5000));
+}
+
+// The fake clock is read by every thread that runs a queue, while the test
+// thread moves it.
+TEST(WorkerThread, ItsTimersFollowAFakeClockThatTheTestAdvances) {
+  platform::ScopedFakeClock clock;
+  Event created(Event::Mode::ManualReset), fired(Event::Mode::AutoReset);
+  platform::WorkerThread worker;
+  ASSERT_TRUE(worker.Start([&](platform::ThreadQueue& queue) {
+    RecordingTarget target(queue);
+    target.onMessage = [&](Message& m) {
+      if (m.code == platform::WM_TIMER) fired.Set();
+      return 0;
+    };
+    platform::SetTimer(target.handle(), 1, 5);
+    created.Set();
+    queue.Run();
+  }));
+  ASSERT_TRUE(created.Wait(5000));
+  EXPECT_FALSE(fired.Wait(20));  // not due while the fake clock stands still
+  for (int i = 0; i < 3; ++i) {
+    clock->Advance(5);
+    ASSERT_TRUE(fired.Wait(5000)) << "firing " << i;
+  }
   EXPECT_TRUE(worker.Stop(5000));
 }
 
