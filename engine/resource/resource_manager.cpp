@@ -3,6 +3,7 @@
 #include "engine/resource/app_hooks.h"
 #include "engine/resource/engine_log.h"
 #include "engine/resource/program_path.h"
+#include "engine/resource/resource_extensions.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_types.h"
 #include "engine/resource/text_helpers.h"
@@ -18,24 +19,10 @@ struct Hashes {
 
 Hashes HashName(std::string_view name) { return {RSHash(name), JSHash(name), BKDRHash(name)}; }
 
-// The real extensions a pack entry may carry, by the kind they load as.
-constexpr struct {
-  const char* extension;
-  const char* type;
-} kExtensionRows[] = {
-    {".pps", ".imge"},   {".png", ".imge"},   {".jpg", ".imge"},   {".gif", ".imge"},  {".bmp", ".imge"},
-    {".mng", ".imge"},   {".ico", ".imge"},   {".tga", ".imge"},   {".tif", ".imge"},  {".pcx", ".imge"},
-    {".wbmp", ".imge"},  {".wmf", ".imge"},   {".mp3", ".sound"},  {".wav", ".sound"}, {".ogg", ".sound"},
-    {".mid", ".sound"},  {".txt", ".text"},   {".doc", ".text"},   {".ini", ".ini"},   {".zqi", ".ini"},
-    {".avi", ".vedio"},  {".rm", ".vedio"},   {".rmvb", ".vedio"}, {".mpeg", ".vedio"}, {".zqs", ".script"},
-    {".lua", ".script"}, {".swf", ".flash"},  {".flv", ".flash"},  {".htm", ".http"},  {".asp", ".http"},
-    {".html", ".http"},  {".aspx", ".http"},  {".jsp", ".http"},   {".php", ".http"},  {".cgi", ".http"},
-};
-
 }  // namespace
 
 ResourceManager::ResourceManager() : resourceDir_(GetProgramDir()) {
-  for (const auto& row : kExtensionRows) extensionTypes_.emplace(RSHash(row.extension), RSHash(row.type));
+  for (const auto& row : ResourceExtensionRows()) extensionTypes_.emplace(RSHash(row.extension), RSHash(row.type));
   generatedIds_.reserve(10);
 }
 
