@@ -46,9 +46,16 @@ void DrawUnrotated(const PixelBuffer& target, const platform::Rect& clip, int le
   }
 }
 
+// Division rounding down. Runs of sprites of any usual size fit 32 bits,
+// whose division is several times quicker than a 64-bit one.
 inline int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+  int64_t q;
+  if (a == static_cast<int32_t>(a) && b == static_cast<int32_t>(b) && a != INT32_MIN) {
+    q = static_cast<int32_t>(a) / static_cast<int32_t>(b);
+  } else {
+    q = a / b;
+  }
+  return (q * b != a && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 // Narrows [first, last) to the i for which lo <= a + i x d < hi.
@@ -116,10 +123,9 @@ void DrawRotatedNearest(const PixelBuffer& target, const platform::Rect& clip, i
       uint32_t texels[kSpanChunk];
       for (int64_t i = first; i < last;) {
         const int n = static_cast<int>(std::min<int64_t>(kSpanChunk, last - i));
-        for (int m = 0; m < n; ++m, u += cf, v += sf) {
-          texels[m] = src.Texel(src.Row(static_cast<int>(hh - ((-v) >> 10))),
-                                static_cast<int>((u >> 10) + hw));
-        }
+        GatherRotated32(texels, n, src.r.pixels, src.r.stride, h, u, v, cf, sf, hw, hh);
+        u += n * cf;
+        v += n * sf;
         BlendRowOver(dst, reinterpret_cast<const uint8_t*>(texels), n, paint.k, src.r.minAlpha);
         dst += 4 * n;
         i += n;
@@ -237,7 +243,16 @@ void DrawRotatedBilinear(const PixelBuffer& target, const platform::Rect& clip, 
       }
     };
     border(innerFirst - first);
-    for (int64_t i = innerFirst; i < innerLast; ++i, fx += cf, fy += sf) {
+    int64_t i = innerFirst;
+    if constexpr (std::is_same_v<Source, Source32>) {
+      int done = BilinearRun32(out, static_cast<int>(innerLast - innerFirst), src.r.pixels,
+                               src.r.stride, h, fx, fy, cf, sf);
+      out += done;
+      i += done;
+      fx += done * cf;
+      fy += done * sf;
+    }
+    for (; i < innerLast; ++i, fx += cf, fy += sf) {
       *out++ = InnerBilinear(src, static_cast<int>(fx >> 16), static_cast<int>(fy >> 16),
                              static_cast<uint32_t>((fx >> 8) & 0xFF),
                              static_cast<uint32_t>((fy >> 8) & 0xFF));
