@@ -152,8 +152,10 @@ __attribute__((target("avx2"))) int GatherRotated32Avx2(uint32_t* out, int n,
                                                         int32_t u, int32_t v, int32_t cf,
                                                         int32_t sf, int32_t hw, int32_t hh) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(cf)));
-  __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(sf)));
+  __m256i uu =
+      _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(cf)));
+  __m256i vv =
+      _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(sf)));
   const __m256i stepU = _mm256_set1_epi32(8 * cf);
   const __m256i stepV = _mm256_set1_epi32(8 * sf);
   const __m256i halfW = _mm256_set1_epi32(hw);
@@ -213,7 +215,8 @@ __attribute__((target("avx2"))) int BilinearRun32Avx2(uint32_t* out, int n, cons
     }
     const size_t below = static_cast<size_t>(stride) * 4;
     __m256i top = _mm256_set_m128i(Pairs(p[2], p[3]), Pairs(p[0], p[1]));
-    __m256i bottom = _mm256_set_m128i(Pairs(p[2] + below, p[3] + below), Pairs(p[0] + below, p[1] + below));
+    __m256i bottom =
+        _mm256_set_m128i(Pairs(p[2] + below, p[3] + below), Pairs(p[0] + below, p[1] + below));
     __m128i ffx = _mm_and_si128(_mm_srai_epi32(xs, 8), byteMask);
     __m128i ffy = _mm_and_si128(_mm_srai_epi32(ys, 8), byteMask);
     __m128i w11 = _mm_srli_epi32(_mm_mullo_epi32(ffx, ffy), 8);
@@ -223,8 +226,9 @@ __attribute__((target("avx2"))) int BilinearRun32Avx2(uint32_t* out, int n, cons
     __m256i topLowW, topHighW, bottomLowW, bottomHighW;
     SpreadWeights(_mm_or_si128(w00, _mm_slli_epi32(w10, 16)), &topLowW, &topHighW);
     SpreadWeights(_mm_or_si128(w01, _mm_slli_epi32(w11, 16)), &bottomLowW, &bottomHighW);
-    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), topLowW),
-                                   _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), bottomLowW));
+    __m256i low =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), topLowW),
+                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), bottomLowW));
     __m256i high =
         _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), topHighW),
                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), bottomHighW));
@@ -277,11 +281,13 @@ void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) 
 
 #endif
 
+#ifdef HG_BLIT_AVX2
 namespace {
 
 bool Fits32(int64_t v) { return v > -(int64_t{1} << 30) && v < (int64_t{1} << 30); }
 
 }  // namespace
+#endif
 
 void GatherRotated32(uint32_t* out, int n, const uint8_t* pixels, int stride, int height,
                      int64_t u, int64_t v, int64_t cf, int64_t sf, int64_t hw, int64_t hh) {

@@ -149,7 +149,7 @@ TEST(BlitterScale, TenToTwentyRepeatsEachPixelTwoByTwo) {
 }
 
 TEST(BlitterScale, ScalersStepIn10BitFixedPoint) {
-  const uint8_t plane[] = {1, 2, 3, 4, 5, 6};  // 3 x 2 pixels of (index, alpha)... or 6 x 1 indices
+  const uint8_t plane[] = {1, 2, 3, 4, 5, 6};  // 6 x 1 indices, or 3 x 1 (index, alpha) pairs
   EXPECT_EQ(ScaleImageIndexed(plane, 6, 0, 0, 6, 1, 0, 4, 0), nullptr);
   EXPECT_EQ(ScaleImage32(plane, 1, 0, 0, 1, 1, 3, 0), nullptr);
   // 6 -> 4: step 1536, columns 0, 1 (1.5), 3, 4 (4.5).
