@@ -131,6 +131,12 @@ class Entity {
   // The kind's draw record, built by the kind's setter.
   EntityDrawRecord* GetDrawRecord() const { return drawRecord_.get(); }
   void SetDrawRecord(std::unique_ptr<EntityDrawRecord> record) { drawRecord_ = std::move(record); }
+  // The draw record, made empty on first use and kept afterwards: a sprite on
+  // a layer points at it, so a kind that is set again refills it in place.
+  EntityDrawRecord& EnsureDrawRecord() {
+    if (!drawRecord_) drawRecord_ = std::make_unique<EntityDrawRecord>();
+    return *drawRecord_;
+  }
   EntityKindData* GetKindData() const { return drawRecord_ ? drawRecord_->kindData.get() : nullptr; }
 
   // Bindings.

@@ -6,6 +6,8 @@
 #include "engine/core/anim_entity.h"
 #include "engine/core/copy_entity.h"
 #include "engine/core/entity_draw_record.h"
+#include "engine/core/particle_entity.h"
+#include "engine/core/track_entity.h"
 #include "engine/render/blitter.h"
 #include "engine/render/blitter_geometry.h"
 #include "engine/render/canvas_entity.h"
@@ -327,7 +329,35 @@ void EngineScreen::DrawRecordAt(int n, const EntityDrawRecord* record, EntityTra
       if (list != nullptr) DrawPoints(n, *list, transform, alpha);
       return;
     }
-    default:  // record lists, tracks and particles have nothing that creates them
+    case kEntityTrack: {
+      auto* track = dynamic_cast<TrackKindData*>(record->kindData.get());
+      if (track == nullptr) return;
+      if (track->state.flags & kTrackPlaying) StepFrameTrack(*track, frameTime_);
+      const TrackState& s = track->state;
+      const EngineImage* image = s.picture != 0 ? resources_->GetImageById(s.picture) : nullptr;
+      if (image == nullptr) return;
+      EntityTransform at = transform;
+      at.drawX += s.offsetX;
+      at.drawY += s.offsetY;
+      DrawImage(backBuffer_, at, *image, s.sourceX, s.sourceY, transform.width, transform.height, alpha,
+                kNoColour);
+      return;
+    }
+    case kEntityParticle: {
+      auto* data = dynamic_cast<ParticleData*>(record->kindData.get());
+      if (data == nullptr || data->texture.empty()) return;
+      const EngineImage texture = data->TextureImage();
+      for (const Particle& p : data->particles) {
+        if (p.life <= 0) continue;
+        EntityTransform at = transform;  // particles sit at offsets from the sprite's centre
+        at.drawX += p.x;
+        at.drawY += p.y;
+        DrawImage(backBuffer_, at, texture, 0, 0, data->textureWidth, data->textureHeight, alpha * p.alpha,
+                  kNoColour);
+      }
+      return;
+    }
+    default:  // record lists draw nothing
       return;
   }
 }
