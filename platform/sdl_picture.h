@@ -1,0 +1,30 @@
+#pragma once
+// What the picture and cursor decoders share of the image library: its
+// one-time start, owned surfaces and the copy into B,G,R,A bytes.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform::sdl {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Loads the format libraries once, from whichever thread comes first.
+void StartImageLibrary();
+
+// A read-only stream over the bytes; null when they are too long for it.
+SDL_RWops* OpenMemory(std::string_view bytes);
+
+// The surface's pixels as B,G,R,A rows, top to bottom. Without an alpha
+// channel of its own every alpha byte is 255. Any colour key is ignored.
+std::optional<std::vector<uint8_t>> CopyBgra(SDL_Surface* surface);
+
+}  // namespace platform::sdl

@@ -1,0 +1,134 @@
+#include "platform/picture_decoder.h"
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "picture_fixtures.h"
+
+namespace {
+
+using namespace picture_fixtures;
+using platform::DecodedPicture;
+using platform::DecodePicture;
+using platform::PictureFormat;
+using platform::PictureRgb;
+
+std::vector<uint8_t> Bgra(std::initializer_list<uint32_t> argb) {
+  std::vector<uint8_t> out;
+  for (uint32_t v : argb) {
+    out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+  }
+  return out;
+}
+
+TEST(PictureDecoder, PngKinds) {
+  // RGBA: the file's own alpha.
+  std::optional<DecodedPicture> rgba =
+      DecodePicture(MakePng(2, 1, kPngRgba, {10, 20, 30, 40, 50, 60, 70, 255}), PictureFormat::kPng);
+  ASSERT_TRUE(rgba);
+  EXPECT_FALSE(rgba->IsIndexed());
+  EXPECT_TRUE(rgba->hasAlpha);
+  ASSERT_EQ(rgba->frames.size(), 1u);
+  EXPECT_EQ(rgba->frames[0].pixels, Bgra({0x280A141E, 0xFF323C46}));
+
+  // RGB with a tRNS colour: opaque pixels and the colour to key.
+  std::optional<DecodedPicture> keyed =
+      DecodePicture(MakePng(2, 1, kPngRgb, {1, 2, 3, 9, 8, 7}, {}, std::string{0, 9, 0, 8, 0, 7}), PictureFormat::kPng);
+  ASSERT_TRUE(keyed);
+  EXPECT_FALSE(keyed->hasAlpha);
+  EXPECT_EQ(keyed->transparentColour, (PictureRgb{9, 8, 7}));
+  EXPECT_EQ(keyed->frames[0].pixels, Bgra({0xFF010203, 0xFF090807}));
+
+  // Paletted with one fully transparent entry: stays paletted, that entry keyed.
+  std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+  std::optional<DecodedPicture> indexed =
+      DecodePicture(MakePng(3, 1, kPngPalette, {2, 1, 0}, palette, std::string{'\xFF', 0}), PictureFormat::kPng);
+  ASSERT_TRUE(indexed);
+  ASSERT_TRUE(indexed->IsIndexed());
+  EXPECT_EQ(indexed->PaletteEntries(), 3);
+  EXPECT_EQ(std::vector<uint8_t>(indexed->palette.begin(), indexed->palette.begin() + 9), palette);
+  EXPECT_EQ(indexed->transparentIndex, 1);
+  EXPECT_EQ(indexed->frames[0].pixels, (std::vector<uint8_t>{2, 1, 0}));
+
+  // Half-transparent palette entries need real alpha: true colour.
+  std::optional<DecodedPicture> translucent =
+      DecodePicture(MakePng(1, 1, kPngPalette, {0}, palette, std::string{'\x80'}), PictureFormat::kPng);
+  ASSERT_TRUE(translucent);
+  EXPECT_FALSE(translucent->IsIndexed());
+  EXPECT_TRUE(translucent->hasAlpha);
+  EXPECT_EQ(translucent->frames[0].pixels, Bgra({0x80FF0000}));
+}
+
+TEST(PictureDecoder, GifFramesAndDelays) {
+  std::vector<uint8_t> palette = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255};
+  // One frame: paletted, with its transparent index.
+  std::optional<DecodedPicture> still =
+      DecodePicture(MakeGif(2, 2, palette, {{{0, 1, 2, 3}, 0, 3}}), PictureFormat::kGif);
+  ASSERT_TRUE(still);
+  ASSERT_TRUE(still->IsIndexed());
+  EXPECT_EQ(still->transparentIndex, 3);
+  ASSERT_EQ(still->frames.size(), 1u);
+  EXPECT_EQ(still->frames[0].pixels, (std::vector<uint8_t>{0, 1, 2, 3}));
+
+  // Two frames: each as shown, the second drawn over the first (its
+  // transparent pixel lets the first frame's pixel through).
+  std::optional<DecodedPicture> anim =
+      DecodePicture(MakeGif(2, 1, palette, {{{1, 3}, 10, 3}, {{2, 3}, 25, 3}}), PictureFormat::kGif);
+  ASSERT_TRUE(anim);
+  EXPECT_FALSE(anim->IsIndexed());
+  EXPECT_TRUE(anim->hasAlpha);
+  ASSERT_EQ(anim->frames.size(), 2u);
+  EXPECT_EQ(anim->frames[0].delayMs, 100u);
+  EXPECT_EQ(anim->frames[1].delayMs, 250u);
+  EXPECT_EQ(anim->frames[0].pixels, Bgra({0xFFFFFFFF, 0x00000000}));
+  EXPECT_EQ(anim->frames[1].pixels, Bgra({0xFFFF0000, 0x00000000}));
+}
+
+TEST(PictureDecoder, EightBitBmpAndJpeg) {
+  std::vector<uint8_t> palette = {1, 2, 3, 4, 5, 6, 255, 0, 255};
+  std::optional<DecodedPicture> bmp = DecodePicture(MakeBmp8(3, 2, palette, {0, 1, 2, 2, 1, 0}), PictureFormat::kBmp);
+  ASSERT_TRUE(bmp);
+  ASSERT_TRUE(bmp->IsIndexed());
+  EXPECT_EQ(bmp->PaletteEntries(), 256);
+  EXPECT_EQ(bmp->transparentIndex, -1);
+  EXPECT_EQ(std::vector<uint8_t>(bmp->palette.begin(), bmp->palette.begin() + 9), palette);
+  EXPECT_EQ(bmp->frames[0].pixels, (std::vector<uint8_t>{0, 1, 2, 2, 1, 0}));  // top row first
+
+  SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(grey, nullptr, SDL_MapRGB(grey->format, 128, 128, 128));
+  std::string jpeg(4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+  ASSERT_EQ(IMG_SaveJPG_RW(grey, out, 0, 90), 0);
+  jpeg.resize(static_cast<size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(grey);
+  std::optional<DecodedPicture> jpg = DecodePicture(jpeg, PictureFormat::kJpeg);
+  ASSERT_TRUE(jpg);
+  EXPECT_EQ(jpg->width, 8);
+  EXPECT_FALSE(jpg->hasAlpha);
+  ASSERT_EQ(jpg->frames[0].pixels.size(), 8u * 8 * 4);
+  EXPECT_NEAR(jpg->frames[0].pixels[0], 128, 3);
+  EXPECT_EQ(jpg->frames[0].pixels[3], 255);
+}
+
+TEST(PictureDecoder, RefusesBrokenEmptyAndMislabelledBytes) {
+  const std::string png = MakePng(1, 1, kPngRgb, {1, 2, 3});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    PictureFormat format;
+  } cases[] = {
+      {"nothing", "", PictureFormat::kPng},
+      {"truncated png", png.substr(0, png.size() / 2), PictureFormat::kPng},
+      {"0 x 0 png", MakePng(0, 0, kPngRgb, {}), PictureFormat::kPng},
+      {"png bytes as a bmp", png, PictureFormat::kBmp},
+      {"an error page", "<html>404</html>", PictureFormat::kJpeg},
+      {"gif of 0 x 0", MakeGif(0, 0, std::vector<uint8_t>(12), {{{}, 0, -1}}), PictureFormat::kGif},
+      {"truncated gif", MakeGif(2, 1, std::vector<uint8_t>(12), {{{1, 2}, 0, -1}}).substr(0, 20),
+       PictureFormat::kGif},
+      {"bmp cut in its rows", MakeBmp8(4, 4, {}, std::vector<uint8_t>(16)).substr(0, 1080), PictureFormat::kBmp},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes, c.format)) << c.what;
+}
+
+}  // namespace
