@@ -140,6 +140,21 @@ TEST_F(UiThreadLoopTest, ABlockingWaitPaintsButHoldsBackTheProgramsMessagesAndTi
   EXPECT_EQ(target.codes.front(), 0x7E9u);
 }
 
+TEST_F(UiThreadLoopTest, ATimerAlreadyArmedInQtWaitsForTheEndOfABlockingWait) {
+  ASSERT_TRUE(platform::SetTimer(target.handle(), 1, 100));
+  ASSERT_TRUE(platform::PostMessage(target.handle(), 0x7E9));
+  // The turn that takes the post also arms the Qt timer for the platform timer's deadline.
+  ASSERT_TRUE(RunQtUntil([&] { return !target.codes.empty(); }));
+  ASSERT_EQ(target.codes, std::vector<uint32_t>{0x7E9u});
+
+  platform::BlockingWait(250);  // past the deadline
+  EXPECT_EQ(target.codes, std::vector<uint32_t>{0x7E9u}) << "the timer fired during the wait";
+
+  ASSERT_TRUE(RunQtUntil([&] { return target.codes.size() >= 2; }));
+  EXPECT_EQ(target.codes[1], platform::WM_TIMER);
+  platform::KillTimer(target.handle(), 1);
+}
+
 TEST_F(UiThreadLoopTest, AWaitInsideAHandlerHoldsBackTheNextPosts) {
   Event answer(Event::Mode::ManualReset);
   std::vector<uint32_t> seenAfterWait;
