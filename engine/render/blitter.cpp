@@ -79,7 +79,8 @@ void DrawImage(const PixelBuffer& target, EntityTransform& transform, const Engi
                int sx, int sy, int sw, int sh, double opacity, uint32_t backColour) {
   if (!target.pixels || !image.pixels || transform.width <= 0 || transform.height <= 0) return;
   // Clamp the region to the image, the origin included (scripts may pass a negative one).
-  const int drawable = image.frameCount > 1 ? image.frameCount * image.height : image.height;
+  const int64_t drawable =
+      image.frameCount > 1 ? int64_t{image.frameCount} * image.height : int64_t{image.height};
   int x = sx;
   int y = sy;
   int w = sw;
@@ -92,7 +93,7 @@ void DrawImage(const PixelBuffer& target, EntityTransform& transform, const Engi
     h += y;
     y = 0;
   }
-  if (drawable - y < h) h = drawable - y;
+  if (drawable - y < h) h = static_cast<int>(drawable - y);
   if (image.width - x < w) w = image.width - x;
   if (w <= 0 || h <= 0) return;
 

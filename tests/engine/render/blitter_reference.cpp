@@ -96,10 +96,12 @@ Texel Bilinear(const Region& region, int64_t fx, int64_t fy) {
 void ReferenceDrawImage(const PixelBuffer& target, EntityTransform& t, const EngineImage& image,
                         int sx, int sy, int sw, int sh, double opacity, uint32_t backColour) {
   if (!target.pixels || !image.pixels || t.width <= 0 || t.height <= 0) return;
-  const int drawable = image.frameCount > 1 ? image.frameCount * image.height : image.height;
+  const int64_t drawable =
+      image.frameCount > 1 ? int64_t{image.frameCount} * image.height : int64_t{image.height};
   // Intersect the requested region with the image.
   int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
-  int x1 = std::min(sx + sw, int{image.width}), y1 = std::min(sy + sh, drawable);
+  int x1 = std::min(sx + sw, int{image.width});
+  int y1 = static_cast<int>(std::min<int64_t>(int64_t{sy} + sh, drawable));
   if (x1 <= x0 || y1 <= y0) return;
   const bool indexed = image.IsIndexed();
   if (indexed && !image.palette) return;
