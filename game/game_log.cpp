@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -13,11 +16,13 @@ std::atomic<GameLogSink> g_sink{&StderrSink};
 
 void SetGameLogSink(GameLogSink sink) { g_sink.store(sink ? sink : &StderrSink); }
 
+// Formatted in the "C" locale whatever Qt set, and cut to the 1023 bytes of
+// the original line buffer without splitting a character.
 void GameLog(const char* format, ...) {
-  char line[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  std::string line = platform::FormatV(format, args);
   va_end(args);
-  g_sink.load()(line);
+  line.resize(platform::GbkCutLength(line, 1023));
+  g_sink.load()(line.c_str());
 }
