@@ -1,6 +1,7 @@
 // The audio library on SDL2_mixer: samples are mixer chunks played on the
 // mixer's channels, channel 0 is kept for the simple route, music goes to the
-// mixer's music stream (MIDI through fluidsynth).
+// mixer's music stream (MIDI through fluidsynth). Channels are always chosen
+// here, never by the mixer, so that each sample knows its playbacks.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -127,7 +128,6 @@ class SdlAudioLibrary : public AudioLibrary {
       return false;
     }
     Mix_AllocateChannels(kChannelCount);
-    Mix_ReserveChannels(kSimpleChannel + 1);
     deviceOpen_ = true;
     deviceFailed_ = false;
     return true;
