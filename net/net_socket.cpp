@@ -171,6 +171,15 @@ bool NetSocket::OnReadable() {
 
   // Frames are cut after every read, so a flood never piles up unframed.
   uint8_t block[kReadSize];
+  // In start mode 1 the whole first read only proves the server is there. The
+  // start is released once that read is over, so nothing sent after the start
+  // is taken for it.
+  struct FirstData {
+    platform::Event* event = nullptr;
+    ~FirstData() {
+      if (event != nullptr) event->Set();
+    }
+  } firstData;
   for (int reads = 0; reads < kReadsPerTurn; ++reads) {
     ssize_t n = RecvBytes(socket_.load(), block, sizeof block);
     if (n < 0) {
@@ -185,11 +194,9 @@ bool NetSocket::OnReadable() {
     }
     if (firstRead_) {
       firstRead_ = false;
-      if (options_.startMode == kWaitFirstData) {
-        context->answerEvent.Set();
-        continue;  // the first data only proves the server is there
-      }
+      if (options_.startMode == kWaitFirstData) firstData.event = &context->answerEvent;
     }
+    if (firstData.event != nullptr) continue;
     context->receiveBuffer.Append(block, static_cast<size_t>(n));
     if (!context->receiver.Process(context->receiveBuffer, origin, sink)) {
       PostConnectionEvent(NET_EVENT_ERROR);

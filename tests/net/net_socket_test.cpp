@@ -394,19 +394,28 @@ TEST_F(NetSocketTest, CloseEndsTheThreadWhileThePeerFloods) {
   flood.join();  // its sends fail now that the client is gone
 }
 
+// All of the first read is dropped, also when it takes more than one receive
+// call: none of it is cut into frames.
 TEST_F(NetSocketTest, StartModeOneWaitsForFirstDataAndDropsIt) {
   NetSocket::StartOptions o = Owner();
   o.startMode = NetSocket::kWaitFirstData;
   o.firstDataWaitMs = 3000;
-  std::thread server([&] {
-    ASSERT_TRUE(peer.Accept());
-    peer.SendRaw({'h', 'i'});
-  });
-  ASSERT_TRUE(socket.Connect("127.0.0.1", peer.port(), 5, o));
-  server.join();
-  peer.SendNotification(1, 211000);
-  ASSERT_TRUE(WaitEvents(1));
-  EXPECT_EQ(Codes(), std::vector<int32_t>{211000});
+  for (size_t size : {2u, 6000u}) {
+    SCOPED_TRACE(size);
+    events.clear();
+    socket.Close();
+    peer.CloseClient();
+    std::thread server([&] {
+      ASSERT_TRUE(peer.Accept());
+      peer.SendRaw(std::vector<uint8_t>(size, 'h'));
+    });
+    ASSERT_TRUE(socket.Connect("127.0.0.1", peer.port(), 5, o));
+    server.join();
+    peer.SendNotification(1, 211000);
+    ASSERT_TRUE(WaitEvents(1));
+    Settle(50);
+    EXPECT_EQ(Codes(), std::vector<int32_t>{211000});
+  }
 }
 
 TEST_F(NetSocketTest, StartFailures) {
