@@ -217,8 +217,9 @@ bool ResourceManager::Load(ResourceRecord& record) {
   if (record.type == kTypePalette) return LoadPalette(record);
   auto loader = loaders_.find(record.type);
   if (loader != loaders_.end()) return loader->second(*this, record);
-  // Pictures and scripts need their module's loader.
-  if (record.type == kTypeImage || record.type == kTypeScript) return false;
+  if (record.type == kTypeImage) return LoadImage(record);
+  // Scripts need the script module's loader.
+  if (record.type == kTypeScript) return false;
   // Raw bytes; a file that cannot be read leaves the object empty but
   // counts as loaded (the read logged it).
   record.bytes = ReadRaw(record.path, record.flags, record.offset, record.size);
@@ -273,6 +274,7 @@ void ResourceManager::Release() {
   if (fullReleaseHook_) fullReleaseHook_();
   records_.clear();
   palettes_.clear();
+  cursors_.clear();
 }
 
 void ResourceManager::FatalError(std::string_view name) {

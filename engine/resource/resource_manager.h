@@ -9,9 +9,10 @@
 // decode on their worker but hand the picture to the UI thread, which
 // registers it; only FindByName takes the (re-entrant) lock.
 //
-// Other modules plug their parts in: the picture and script loaders through
-// SetTypeLoader, the sound player's audio library through
-// SetFullReleaseHook. Without a loader, records of that type do not load.
+// Pictures, palettes and raw bytes load here. Other modules plug their parts
+// in: the script loader through SetTypeLoader (a loader set for a type comes
+// before the manager's own), the sound player's audio library through
+// SetFullReleaseHook. Without a loader, script records do not load.
 
 #include <array>
 #include <cstdint>
@@ -27,8 +28,10 @@
 
 #include "engine/resource/global_palette.h"
 #include "engine/resource/resource_record.h"
+#include "platform/cursor_file.h"
 
 class ScriptInterpreter;
+class TextRenderer;
 
 class ResourceManager {
  public:
@@ -117,6 +120,32 @@ class ResourceManager {
   // DecodePps, then a global palette resolved by name (the picture then
   // points into the palette table). 0 when either fails.
   uint32_t LoadPpsImage(std::string_view bytes, EngineImage& image);
+  // Points a global-palette picture at the named palette of the table; false
+  // (logged, the picture freed) when it is missing or shorter than the picture's.
+  bool ResolvePalette(EngineImage& image, const std::string& paletteName);
+  // The ".imge" loader: ".pps" bytes through LoadPpsImage, other formats
+  // through the ImageDecoder, from the loose file or the pack entry. On
+  // failure (logged) the record keeps no picture.
+  bool LoadImage(ResourceRecord& record);
+
+  // --- cursors ---
+  // A handle stays valid for whoever holds it; the full release only makes
+  // the table forget its handles.
+  using CursorHandle = std::shared_ptr<const platform::CursorPicture>;
+  // Loads a ".cur" or ".ani" file (below the resource folder, lower-cased,
+  // with `relative`) under `key`. Null when the key is already there (the
+  // table unchanged) or the file is no cursor.
+  CursorHandle LoadCursor(std::string_view filePath, std::string_view key, bool relative);
+  CursorHandle FindCursor(std::string_view key) const;
+  size_t GetCursorCount() const { return cursors_.size(); }
+
+  // --- the shared text renderer ---
+  // The renderer that canvases may share lives as long as the manager. The
+  // render layer, above this one, makes it (SharedTextRenderer) and hands it
+  // over with its deleter.
+  using TextRendererPtr = std::unique_ptr<TextRenderer, void (*)(TextRenderer*)>;
+  TextRenderer* GetTextRenderer() const { return textRenderer_.get(); }
+  void SetTextRenderer(TextRendererPtr renderer) { textRenderer_ = std::move(renderer); }
 
   // --- plug-ins ---
   using TypeLoader = std::function<bool(ResourceManager&, ResourceRecord&)>;
@@ -151,11 +180,13 @@ class ResourceManager {
   std::map<uint32_t, uint32_t> extensionTypes_;
   std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> packs_;
   std::map<std::string, GlobalPalette> palettes_;
+  std::map<std::string, CursorHandle, std::less<>> cursors_;
   std::vector<int> generatedIds_;
   std::map<uint32_t, TypeLoader> loaders_;
   std::function<void()> fullReleaseHook_;
   std::string resourceDir_;
   ScriptInterpreter* scriptEngine_ = nullptr;
+  TextRendererPtr textRenderer_{nullptr, nullptr};
   int useCount_ = 0;
   std::recursive_mutex lock_;
 };

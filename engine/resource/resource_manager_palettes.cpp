@@ -32,6 +32,10 @@ uint32_t ResourceManager::LoadPpsImage(std::string_view bytes, EngineImage& imag
   uint32_t decoded =
       DecodePps(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, &paletteName);
   if (decoded == 0 || !(image.flags & kImageGlobalPalette)) return decoded;
+  return ResolvePalette(image, paletteName) ? decoded : 0;
+}
+
+bool ResourceManager::ResolvePalette(EngineImage& image, const std::string& paletteName) {
   auto it = palettes_.find(paletteName);
   bool missing = it == palettes_.end();
   if (missing || it->second.count < image.paletteEntries) {
@@ -43,8 +47,8 @@ uint32_t ResourceManager::LoadPpsImage(std::string_view bytes, EngineImage& imag
     uint32_t id = image.id;
     FreePps(image);
     image.id = id;
-    return 0;
+    return false;
   }
   image.palette = it->second.colours;  // not owned: palettes outlive their pictures
-  return decoded;
+  return true;
 }

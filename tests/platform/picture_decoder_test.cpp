@@ -1,6 +1,5 @@
 #include "platform/picture_decoder.h"
 
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
@@ -94,14 +93,8 @@ TEST(PictureDecoder, EightBitBmpAndJpeg) {
   EXPECT_EQ(std::vector<uint8_t>(bmp->palette.begin(), bmp->palette.begin() + 9), palette);
   EXPECT_EQ(bmp->frames[0].pixels, (std::vector<uint8_t>{0, 1, 2, 2, 1, 0}));  // top row first
 
-  SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(grey, nullptr, SDL_MapRGB(grey->format, 128, 128, 128));
-  std::string jpeg(4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
-  ASSERT_EQ(IMG_SaveJPG_RW(grey, out, 0, 90), 0);
-  jpeg.resize(static_cast<size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(grey);
+  const std::string jpeg = MakeGreyJpeg(128);
+  ASSERT_FALSE(jpeg.empty());
   std::optional<DecodedPicture> jpg = DecodePicture(jpeg, PictureFormat::kJpeg);
   ASSERT_TRUE(jpg);
   EXPECT_EQ(jpg->width, 8);

@@ -2,6 +2,7 @@
 // Tiny picture files written in code, byte by byte, so that every field the
 // decoders read is under the test's control.
 
+#include <SDL2/SDL_image.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -60,6 +61,21 @@ inline std::string MakePng(uint32_t width, uint32_t height, PngColour colour, co
   PngChunk(out, "IDAT", packed);
   PngChunk(out, "IEND", "");
   return out;
+}
+
+// --- JPEG -------------------------------------------------------------------
+
+// An 8 x 8 JPEG of one grey, written by the image library; empty on failure.
+inline std::string MakeGreyJpeg(uint8_t grey) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, grey, grey, grey));
+  std::string jpeg(4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+  bool saved = IMG_SaveJPG_RW(surface, out, 0, 90) == 0;
+  jpeg.resize(saved ? static_cast<size_t>(SDL_RWtell(out)) : 0);
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return jpeg;
 }
 
 // --- GIF --------------------------------------------------------------------

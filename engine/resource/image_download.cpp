@@ -1,0 +1,32 @@
+#include "engine/resource/image_download.h"
+
+#include "engine/resource/pps_codec.h"
+#include "engine/resource/resource_manager.h"
+#include "engine/resource/resource_types.h"
+#include "engine/resource/text_helpers.h"
+
+std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,
+                                                     std::string_view body) {
+  DownloadedImage picture;
+  picture.image.reset(new EngineImage);
+  picture.image->colourKey = 0x00FF00FF;
+  picture.image->flags = kImageColourKey;
+  const std::string extension = GetFileExtension(url);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+  bool decoded = extension == ".pps"
+                     ? DecodePps(bytes, body.size(), *picture.image, &picture.paletteName) != 0
+                     : ImageDecoder::DecodeMemory(bytes, body.size(), extension, *picture.image) != 0;
+  decoder.width = decoded ? picture.image->width : 0;
+  decoder.height = decoded ? picture.image->height : 0;
+  if (!decoded) return std::nullopt;
+  return picture;
+}
+
+uint32_t RegisterDownloadedImage(ResourceManager& manager, std::string_view name, DownloadedImage picture) {
+  if (!picture.image) return 0;
+  if ((picture.image->flags & kImageGlobalPalette) && !manager.ResolvePalette(*picture.image, picture.paletteName)) {
+    return 0;
+  }
+  return manager.RegisterGenerated(std::string(name) + ".imge", RF_LOADED, kTypeImage, kFormatPps,
+                                   std::move(picture.image));
+}
