@@ -11,7 +11,8 @@ class AesCipher {
   static constexpr size_t kBlock = 16;
 
   // Key bits 97..128 give AES-128, 161..192 AES-192, 225..256 AES-256;
-  // any other count is refused. The key holds (bits + 7) / 8 bytes.
+  // any other count is refused. The key is read as (bits + 31) / 32 whole
+  // 32-bit words: 16, 24 or 32 bytes.
   bool SetKey(const uint8_t* key, int bits);
 
   void EncryptBlock(const uint8_t in[16], uint8_t out[16]) const;
