@@ -89,21 +89,14 @@ TEST_F(ResourcePackTest, MixedPackRegistersEveryEntryByItsFormat) {
   ASSERT_EQ(manager.GetResourceCount(), 5u);
 
   const ResourceRecord* hero = manager.GetById(manager.FindImageRecord("hero"));
-  ASSERT_EQ(hero, nullptr);  // no picture loader plugged in: fatal
+  ASSERT_EQ(hero, nullptr);  // its global palette is not loaded yet: fatal
+  EXPECT_NE(Log().find("pps:结构加载错误,全局调色板pal未在内存中!"), std::string::npos);
   EXPECT_EQ(hooks.exits, std::vector<int>{1});
 }
 
 TEST_F(ResourcePackTest, PackEntriesLoadTheirBytesPalettesAndPictures) {
   Bytes picture;
   Open(*BuildResourcePack(MixedItems(&picture)), "skins\\pack.zqr");
-  // The picture loader belongs to another module; here it is the .pps route.
-  manager.SetTypeLoader(kTypeImage, [](ResourceManager& m, ResourceRecord& record) {
-    std::optional<std::string> bytes = m.ReadRaw(record.path, record.flags, record.offset, record.size);
-    if (!bytes) return false;
-    record.image.reset(new EngineImage);
-    record.image->id = record.id;
-    return m.LoadPpsImage(*bytes, *record.image) != 0;
-  });
 
   uint32_t text = manager.FindByNameUnlocked("表情索引.text");
   EXPECT_EQ(manager.GetById(text)->type, RSHash(".text"));
