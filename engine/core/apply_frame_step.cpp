@@ -38,9 +38,9 @@ int ApplyFrameStep(Entity* target, ActionRecord& a, EngineCore& world, uint32_t 
         return 1;
       }
       bool onLast = frames->GetFrame() == count - 1;
-      if (!onLast) {
-        a.Word(4) = 0;
-      } else if (a.Word(4) == 0 && a.Word(3) >= 0) {
+      // A picture of one frame never leaves its last frame: each step is a loop.
+      if (!onLast || count == 1) a.Word(4) = 0;
+      if (onLast && a.Word(4) == 0 && a.Word(3) >= 0) {
         // Counted once per arrival at the last frame; 0 loops no further.
         a.Word(4) = 1;
         int loops = a.Word(3)--;

@@ -232,6 +232,34 @@ TEST_F(FrameStepTest, LoopCountsEachArrivalAtTheLastFrameOnce) {
   }
 }
 
+// A picture of a single frame: its only frame is always the last one.
+class OneFrame : public EntityKindData, public EntityFrames {
+ public:
+  EntityFrames* Frames() override { return this; }
+  int GetFrame() const override { return 0; }
+  int GetFrameCount() const override { return 1; }
+  int SetFrame(Entity&, int) override { return 100; }
+  int NextFrame(Entity&) override { return 100; }
+  int SelectFrameByTime(Entity&, uint32_t) override { return 0; }
+};
+
+TEST_F(FrameStepTest, OneFramePictureCountsALoopEveryStep) {
+  Entity* e = world->CreateEntity(kEntityAnim, "p", 0, 0, 8, 8, 0.0, 1, 1, 1.0);
+  auto record = std::make_unique<EntityDrawRecord>();
+  record->kindData = std::make_unique<OneFrame>();
+  e->SetDrawRecord(std::move(record));
+  e->AttachToScreen(screen, 1);
+  for (int loops : {0, 1, 3}) {
+    SCOPED_TRACE(loops);
+    ActionRecord a = Frames(0, loops);
+    int finishedAt = -1;
+    for (int i = 0; i < 20 && finishedAt < 0; ++i) {
+      if (ApplyFrameStep(e, a, *world, 1000 + 50 * i) != 0) finishedAt = i;
+    }
+    EXPECT_EQ(finishedAt, loops <= 1 ? 0 : loops - 1);
+  }
+}
+
 TEST_F(FrameStepTest, LoopTimeLimitShowsTheLastFrame) {
   Entity* e = Picture();
   ActionRecord a = Frames(0, -1, 150);
