@@ -84,7 +84,7 @@ int EngineCore::UnbindControl(ControlRecord* record) {
   UnbindEntity(entity);
   record->entityId = 0;
   record->entity = nullptr;
-  record->flags = 0;
+  record->flags &= kControlOwnsData;  // the record still owns its data block
   return 1;
 }
 

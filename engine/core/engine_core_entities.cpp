@@ -63,7 +63,7 @@ void EngineCore::DestroyEntity(uint32_t id) {
       UnbindEntity(entity);
       record->entityId = 0;
       record->entity = nullptr;
-      record->flags = 0;
+      record->flags &= kControlOwnsData;  // the record still owns its data block
     }
   }
 

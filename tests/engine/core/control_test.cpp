@@ -147,4 +147,29 @@ TEST_F(ControlTest, UnbindResetAndChildControls) {
   EXPECT_TRUE(record->HasClickRoute());  // routes and the enabled flag stay
 }
 
+TEST_F(ControlTest, OwnedDataOutlivesTheBindingAndDiesWithTheRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(ControlRecord* record, uint32_t entityId)> unbind;
+  };
+  const Case cases[] = {
+      {"deleted while bound", [](ControlRecord*, uint32_t) {}},
+      {"unbound first", [&](ControlRecord* r, uint32_t) { world->UnbindControl(r); }},
+      {"entity destroyed first", [&](ControlRecord*, uint32_t e) { world->DestroyEntity(e); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity* entity = Make(0, 0);
+    uint32_t entityId = entity->GetId();
+    ControlRecord* record =
+        world->CreateControlForEntity(entityId, kControlOwnsEntity | kControlOwnsData);
+    int deaths = 0;
+    record->SetData(new Tracked(&deaths));
+    c.unbind(record, entityId);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(world->DeleteControl(record->id), 1);
+    EXPECT_EQ(deaths, 1);
+  }
+}
+
 }  // namespace
