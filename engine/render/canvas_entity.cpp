@@ -45,6 +45,10 @@ void Create(Entity& entity, int width, int height, int /*ignored*/, uint32_t fil
   data->storage.assign(size_t(width) * size_t(height) * 4, 0);
   data->buffer = PixelBuffer{data->storage.data(), width, height, 4, data->keyColour};
   data->fillColour = fillColour;
+  data->style.face = "宋体";
+  data->style.size = height / 2;
+  data->style.weight = 400;
+  data->style.wrap = 1;
   data->Clear();
   record->typeCode = kEntityCanvas;
   record->kindCode = kDrawKindCanvas;
@@ -86,13 +90,65 @@ void DrawBorder(Entity& entity, uint32_t colour) {
 }
 
 void SetPenColor(Entity& entity, uint32_t colour) {
-  if (CanvasData* data = Data(entity)) data->penColour = colour;
+  if (CanvasData* data = Data(entity)) data->style.colour = colour;
+}
+
+void SetFont(Entity& entity, int size, int weight, std::string_view face) {
+  if (CanvasData* data = Data(entity)) {
+    data->style.size = size;
+    data->style.weight = weight;
+    data->style.face = std::string(face);
+  }
+}
+
+void SetTextRenderer(Entity& entity, TextRenderer* renderer, bool takeStyle) {
+  CanvasData* data = Data(entity);
+  if (data == nullptr) return;
+  data->textRenderer = renderer;
+  if (renderer != nullptr && takeStyle) data->style = renderer->GetStyle();
+}
+
+namespace {
+
+// Runs `use` on the canvas's renderer with the canvas's style, giving a
+// shared renderer its own style back, or on a renderer made for the call.
+template <typename Use>
+void WithRenderer(CanvasData& data, Use use) {
+  if (data.textRenderer != nullptr) {
+    const TextStyle saved = data.textRenderer->GetStyle();
+    data.textRenderer->SetStyle(data.style);
+    use(*data.textRenderer);
+    data.textRenderer->SetStyle(saved);
+    return;
+  }
+  TextRenderer renderer;
+  if (!renderer.Init()) return;
+  renderer.SetStyle(data.style);
+  use(renderer);
+}
+
+}  // namespace
+
+void DrawText(Entity& entity, int x, int y, std::string_view text) {
+  CanvasData* data = Data(entity);
+  if (data == nullptr) return;
+  WithRenderer(*data, [&](TextRenderer& renderer) { renderer.Render(data->buffer, x, y, text); });
+  KeyToTransparent(entity);
+}
+
+void FitToText(Entity& entity, std::string_view text) {
+  CanvasData* data = Data(entity);
+  if (data == nullptr) return;
+  TextExtent extent;
+  WithRenderer(*data, [&](TextRenderer& renderer) { extent = renderer.Measure(0, 0, text); });
+  Resize(entity, extent.width, extent.height);
+  KeyToTransparent(entity);
 }
 
 void DrawLine(Entity& entity, int x0, int y0, int x1, int y1) {
   CanvasData* data = Data(entity);
   if (data == nullptr) return;
-  const uint32_t pen = data->penColour;
+  const uint32_t pen = data->style.colour;
   if (x0 == x1) {
     for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) data->SetPixel(x0, y, pen);
   } else if (y0 == y1) {
@@ -127,7 +183,7 @@ void DrawRect(Entity& entity, int x0, int y0, int x1, int y1, int filled) {
   const int top = std::clamp(std::min(y0, y1), 0, maxY);
   const int bottom = std::clamp(std::max(y0, y1), 0, maxY);
   if (left == right || top == bottom) return;
-  const uint32_t pen = data->penColour;
+  const uint32_t pen = data->style.colour;
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
       if (filled || y == top || y == bottom || x == left || x == right) data->SetPixel(x, y, pen);

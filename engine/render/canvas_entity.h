@@ -4,11 +4,13 @@
 // as a picture with alpha.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/picture_ref.h"
 #include "engine/render/pixel_buffer.h"
+#include "engine/render/text_renderer.h"
 
 class CanvasData : public EntityKindData, public EntityCanvas {
  public:
@@ -25,7 +27,10 @@ class CanvasData : public EntityKindData, public EntityCanvas {
   uint32_t fillColour = 0;
   uint32_t keyColour = 0xFF00FF;
   uint32_t backColour = 0xFF00FF;
-  uint32_t penColour = 0;
+  // Null: each text call makes a renderer of its own.
+  TextRenderer* textRenderer = nullptr;
+  // Its colour is also the pen of lines, rectangles and pixels.
+  TextStyle style;
 };
 
 namespace CanvasEntity {
@@ -38,6 +43,10 @@ void SetBackColor(Entity& entity, uint32_t colour);
 void SetPixel(Entity& entity, int x, int y, uint32_t colour);
 void DrawBorder(Entity& entity, uint32_t colour);
 void SetPenColor(Entity& entity, uint32_t colour);
+void SetFont(Entity& entity, int size, int weight, std::string_view face);
+// The renderer to share (not owned; null = one per call); with `takeStyle`
+// the canvas takes the renderer's current style.
+void SetTextRenderer(Entity& entity, TextRenderer* renderer, bool takeStyle);
 void DrawLine(Entity& entity, int x0, int y0, int x1, int y1);
 void DrawRect(Entity& entity, int x0, int y0, int x1, int y1, int filled);
 // A picture region centred on (x, y), or with (x, y) its top-left corner; a
@@ -46,6 +55,11 @@ void DrawImageCentered(Entity& entity, int x, int y, const PictureRef& picture, 
                        double angle, double opacity, uint32_t backColour);
 void DrawImage(Entity& entity, int x, int y, const PictureRef& picture, int width, int height,
                double angle, double opacity, uint32_t backColour);
+// Marked-up text with its top-left at (x, y), in the canvas's style; a
+// shared renderer gets its own style back afterwards.
+void DrawText(Entity& entity, int x, int y, std::string_view text);
+// Resizes the canvas to the extent of the text in the canvas's style.
+void FitToText(Entity& entity, std::string_view text);
 void KeyToTransparent(Entity& entity);
 void Resize(Entity& entity, int width, int height);
 inline void Rescale(Entity& entity, int width, int height) { Resize(entity, width, height); }
