@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/picture_header.h"
 #include "platform/sdl_picture.h"
 
 namespace platform {
@@ -108,6 +109,8 @@ std::optional<DecodedPicture> DecodeAnimation(std::string_view bytes) {
 }  // namespace
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureFormat format) {
+  std::optional<PictureSize> declared = DeclaredPictureSize(bytes, format);
+  if (declared && declared->width * declared->height > kMaxPicturePixels) return std::nullopt;
   sdl::StartImageLibrary();
   if (format == PictureFormat::kGif) return DecodeAnimation(bytes);
   return DecodeSingle(bytes, format);

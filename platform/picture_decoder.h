@@ -43,7 +43,8 @@ struct DecodedPicture {
   int PaletteEntries() const { return static_cast<int>(palette.size() / 3); }
 };
 
-// Nothing when the bytes are not a picture of that format, or one of 0 x 0.
+// Nothing when the bytes are not a picture of that format, one of 0 x 0, or
+// one whose header declares more than kMaxPicturePixels (picture_header.h).
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureFormat format);
 
 }  // namespace platform

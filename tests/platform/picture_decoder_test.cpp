@@ -124,4 +124,40 @@ TEST(PictureDecoder, RefusesBrokenEmptyAndMislabelledBytes) {
   for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes, c.format)) << c.what;
 }
 
+void PokeLe(std::string& b, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
+  // Small files that would make the library allocate gigabytes.
+  std::string png = MakePng(1, 1, kPngRgb, {1, 2, 3});
+  for (size_t at : {16, 20}) png.replace(at, 4, "\x00\x01\x86\xA0");  // 100000 x 100000
+  std::string crc;
+  PutBe32(crc, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+  png.replace(29, 4, crc);
+
+  std::string gif = MakeGif(2, 1, std::vector<uint8_t>(12), {{{1, 2}, 0, -1}});
+  PokeLe(gif, 6, 0xFFFF, 2);
+  PokeLe(gif, 8, 0xFFFF, 2);
+
+  std::string bmp = MakeBmp8(2, 1, {}, {0, 0});
+  PokeLe(bmp, 18, 30000, 4);
+  PokeLe(bmp, 22, static_cast<uint32_t>(-30000), 4);  // top-down rows
+
+  std::string jpeg = MakeGreyJpeg(9);
+  size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg.replace(sof + 5, 4, "\xFF\xFF\xFF\xFF");
+
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    PictureFormat format;
+  } cases[] = {{"png", png, PictureFormat::kPng},
+               {"gif", gif, PictureFormat::kGif},
+               {"bmp", bmp, PictureFormat::kBmp},
+               {"jpeg", jpeg, PictureFormat::kJpeg}};
+  for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes, c.format)) << c.what;
+}
+
 }  // namespace
