@@ -2,7 +2,9 @@
 // Pictures fetched by URL (chat pictures, pictures in rich text). The body is
 // decoded where it arrived, on any thread; the picture is registered on the
 // UI thread, which alone touches the resource tables: the fetching thread
-// hands the DownloadedImage over (as a posted payload) for that.
+// hands the DownloadedImage over (as a posted payload) for that. Fetching
+// the body (HTTP GET with the caller's time-outs; no announced length or a
+// short read is a failed download) is the caller's part.
 
 #include <optional>
 #include <string>
