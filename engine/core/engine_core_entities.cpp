@@ -103,9 +103,13 @@ void EngineCore::SetFocus(uint32_t controlId) {
   // Nobody to tell when nothing held the focus.
   if (uint32_t holder = GetFocusObject(); holder != 0) {
     SendMessage(holder, kMsgFocusLost, MessageData(), 0);
+    // The old holder's handler may have deleted the new one or its entity.
+    record = GetControl(controlId);
+    entity = record != nullptr ? GetEntity(record->entityId) : nullptr;
+    if (!OnFocusLayer(entity)) return;
   }
   screen_->SetFocusSprite(entity->GetSpriteKey());
-  if ((record = GetControl(controlId)) != nullptr) record->NotifyOwner(kMsgFocusGained, MessageData());
+  record->NotifyOwner(kMsgFocusGained, MessageData());
 }
 
 void EngineCore::KillFocus(uint32_t controlId) {

@@ -113,6 +113,27 @@ TEST_F(WorldStateTest, FocusMovesBetweenLayerFourControls) {
   EXPECT_EQ(world->SetCaptureControl(0), 7u);
 }
 
+TEST_F(WorldStateTest, FocusGoesNowhereWhenTheLosingHolderDeletesTheNewOne) {
+  // Losing the focus, the holder deletes the control that was to take it.
+  struct Closer : EngineNode {
+    uint32_t victim = 0;
+    int OnMessage(EngineMessage* msg) override {
+      if (msg->code == kMsgFocusLost && victim != 0) core->DeleteControl(victim);
+      return 1;
+    }
+  };
+  Closer* holder = world->RegisterObject(std::make_unique<Closer>());
+  ObjectLog& log = NewLog();
+  Probe* next = Register(&log);
+  world->BindControl(holder->GetControl(), Make(0, 0, 4), 0x90);
+  world->BindControl(next->GetControl(), Make(0, 0, 4), 0x90);
+  world->SetFocus(holder->GetControlId());
+  holder->victim = next->GetControlId();
+  world->SetFocus(next->GetControlId());
+  EXPECT_EQ(log.deletions, 1);
+  EXPECT_EQ(world->GetFocusObject(), holder->GetControlId());
+}
+
 TEST(WorldWithoutScreen, EntitiesStayInTheWorld) {
   platform::ScopedFakeClock clock(100);
   EngineCore world;
