@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/resource/global_palette.h"
 #include "engine/resource/resource_manager.h"
 #include "tests/platform/scratch_dir.h"
 
@@ -43,6 +44,37 @@ TEST(PackFolder, PacksResourcesByTypeAndTheEngineFindsThem) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(*text, "第一行\r\n");
   EXPECT_NE(manager.FindImageRecord("金块"), 0u);
+}
+
+// A palette or script file has no row in the extension table: its extension
+// is its type, which is how a pack stores the game's palette.
+TEST(PackFolder, PalettesAndScriptsAreTheirOwnType) {
+  ScratchDir scratch;
+  const std::filesystem::path folder = std::filesystem::path(scratch.path()) / "assets";
+  std::filesystem::create_directories(folder);
+  GlobalPalette palette;
+  const uint8_t colours[6] = {1, 2, 3, 4, 5, 6};
+  palette.Set(colours, 2, "pal");
+  const std::vector<uint8_t> quad = EncodeQuad(palette);
+  WriteFile(folder / "pal.quad", std::string(quad.begin(), quad.end()));
+  WriteFile(folder / "round.script", "x = 1");
+
+  PackFolderResult collected = CollectPackItems(folder);
+  ASSERT_EQ(collected.items.size(), 2u);
+  EXPECT_EQ(collected.items[0].fullName, "pal.quad");
+  EXPECT_EQ(collected.items[0].realExtension, ".quad");
+  EXPECT_EQ(collected.items[1].fullName, "round.script");
+
+  const std::filesystem::path out = std::filesystem::path(scratch.path()) / "pal.zqr";
+  std::string error;
+  ASSERT_TRUE(WritePack(collected.items, out, &error)) << error;
+  ResourceManager manager;
+  EXPECT_EQ(manager.OpenPack(out.string(), 0, false), 2);
+  EXPECT_NE(manager.FindByName("pal.quad"), nullptr);
+  const GlobalPalette* loaded = manager.FindPalette("pal");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->count, 2u);
+  EXPECT_EQ(loaded->colours[5], 6);
 }
 
 TEST(PackFolder, RefusesAnEmptyItemAndAnUnwritablePlace) {

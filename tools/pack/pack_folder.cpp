@@ -20,7 +20,9 @@ PackFolderResult CollectPackItems(const std::filesystem::path& folder) {
   for (const std::filesystem::path& file : files) {
     const std::string fileName = file.filename().string();
     const std::string extension = platform::ToLowerAscii(file.extension().string());
-    const std::string_view type = TypeExtensionFor(extension);
+    std::string_view type = TypeExtensionFor(extension);
+    // Palettes and scripts have no row: the engine takes their extension as the type.
+    if (type.empty() && (extension == ".quad" || extension == ".script")) type = extension;
     if (type.empty()) {
       result.skipped.push_back(fileName + ": not a resource extension");
       continue;
