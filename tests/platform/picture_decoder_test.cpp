@@ -128,6 +128,64 @@ void PokeLe(std::string& b, size_t at, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
 
+// A 2 x 1 grey TIFF, uncompressed, one strip: pixels 0x20 and 0xE0.
+std::string MakeGreyTiff() {
+  std::string out = "II*";
+  out.push_back(0);
+  PutLe32(out, 8);
+  const uint16_t tags[][2] = {{256, 2}, {257, 1}, {258, 8}, {259, 1}, {262, 1}, {273, 0}, {277, 1}, {278, 1}, {279, 2}};
+  const uint32_t dataOffset = 8 + 2 + 9 * 12 + 4;
+  PutLe16(out, 9);
+  for (const auto& tag : tags) {
+    PutLe16(out, tag[0]);
+    PutLe16(out, 3);  // SHORT
+    PutLe32(out, 1);
+    PutLe32(out, tag[0] == 273 ? dataOffset : tag[1]);
+  }
+  PutLe32(out, 0);
+  return out + std::string{0x20, static_cast<char>(0xE0)};
+}
+
+// A 2 x 1 PCX of 8-bit indices with its 256-colour palette at the end.
+std::string MakePcx8() {
+  std::string out(128, '\0');
+  out[0] = 10;
+  out[1] = 5;
+  out[2] = 1;  // RLE
+  out[3] = 8;
+  PokeLe(out, 8, 1, 2);  // x max
+  out[65] = 1;           // one plane
+  PokeLe(out, 66, 2, 2); // bytes per line
+  PokeLe(out, 68, 1, 2);
+  out += std::string{static_cast<char>(0xC1), 1, 2};  // a run of one 1, then a literal 2
+  out.push_back(12);
+  std::string palette(768, '\0');
+  palette[3] = 50;
+  palette[6 + 2] = 70;
+  return out + palette;
+}
+
+TEST(PictureDecoder, IconTiffAndPcx) {
+  std::string ico = MakeCur(2, 1, Bgra({0xFF0000FF, 0xFF00FF00}), 0, 0);
+  ico[2] = 1;  // an icon, not a cursor
+  std::optional<DecodedPicture> icon = DecodePicture(ico, PictureFormat::kIco);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->frames[0].pixels, Bgra({0xFF0000FF, 0xFF00FF00}));
+
+  std::optional<DecodedPicture> tiff = DecodePicture(MakeGreyTiff(), PictureFormat::kTiff);
+  ASSERT_TRUE(tiff);
+  ASSERT_EQ(tiff->width, 2);
+  EXPECT_EQ(tiff->frames[0].pixels, Bgra({0xFF202020, 0xFFE0E0E0}));
+
+  std::optional<DecodedPicture> pcx = DecodePicture(MakePcx8(), PictureFormat::kPcx);
+  ASSERT_TRUE(pcx);
+  ASSERT_EQ(pcx->width, 2);
+  ASSERT_TRUE(pcx->IsIndexed());
+  EXPECT_EQ(pcx->frames[0].pixels, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(pcx->palette[3], 50);
+  EXPECT_EQ(pcx->palette[8], 70);
+}
+
 TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
   // Small files that would make the library allocate gigabytes.
   std::string png = MakePng(1, 1, kPngRgb, {1, 2, 3});
