@@ -1,0 +1,214 @@
+#include "client/lobby_records.h"
+
+#include <gtest/gtest.h>
+
+#include "net/byte_order.h"
+
+namespace {
+
+PlayerRecord Player(int32_t userId, int32_t chair, const char* name) {
+  PlayerRecord p;
+  p.UserId = userId;
+  p.Chair = chair;
+  SetRecordText(p.UserName, name);
+  return p;
+}
+
+// A kind-1 payload as the lobby lays it out.
+std::vector<uint8_t> EnterPayload(const RoomInfo& room, const std::vector<PlayerRecord>& players,
+                                  const std::vector<PlayerRecord>& lookers,
+                                  std::string_view levelList = {}) {
+  TableInfo table;
+  table.TableNo = 7;
+  table.PlayerCount = static_cast<int32_t>(players.size());
+  table.LookerCount = static_cast<int32_t>(lookers.size());
+  std::vector<uint8_t> out;
+  auto append = [&](const auto& record) {
+    auto bytes = RecordBytes(record);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
+  append(room);
+  append(table);
+  for (auto& p : players) append(p);
+  for (auto& p : lookers) append(p);
+  if (room.LevelNameFlag) {
+    std::vector<uint8_t> list(EnterData::kLevelListBytes, 0);
+    std::copy(levelList.begin(), levelList.end(), list.begin());
+    out.insert(out.end(), list.begin(), list.end());
+  }
+  return out;
+}
+
+TEST(LobbyRecords, PlayerRecordBytesSitAtTheirOffsets) {
+  PlayerRecord p = Player(0x01020304, 2, "张三");
+  p.ExperienceSeconds = 119;
+  p.LookerOn = 1;
+  p.KnownUserFlag = -1;
+  auto bytes = RecordBytes(p);
+  EXPECT_EQ(bytes[0], 0x04);
+  EXPECT_EQ(bytes[3], 0x01);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[20])), "张三");
+  EXPECT_EQ(LoadLEInt32(&bytes[136]), 119);
+  EXPECT_EQ(LoadLEInt32(&bytes[144]), 2);
+  EXPECT_EQ(LoadLEInt32(&bytes[148]), 1);
+  EXPECT_EQ(LoadLEInt32(&bytes[168]), -1);
+
+  PlayerRecord back;
+  ASSERT_TRUE(ReadLobbyRecord(bytes, back));
+  EXPECT_EQ(RecordBytes(back), bytes);
+}
+
+TEST(LobbyRecords, ExitNoticeAndSignAnswerLayouts) {
+  LobbyExitNotice notice;
+  notice.MainWindow = 5;
+  notice.GameId = 12;
+  notice.ServerVersionMinor = 3;
+  auto bytes = RecordBytes(notice);
+  EXPECT_EQ(bytes.size(), 188u);
+  EXPECT_EQ(LoadLEInt32(&bytes[0]), 5);
+  EXPECT_EQ(LoadLEInt32(&bytes[28]), 12);
+  EXPECT_EQ(LoadLEInt32(&bytes[32]), 3);
+
+  std::vector<uint8_t> answer(272, 0);
+  StoreLEInt32(&answer[0], 1001);
+  std::memcpy(&answer[8], "签名", 5);
+  StoreLE32(&answer[268], 0xDEADBEEF);
+  SignAnswer sign;
+  ASSERT_TRUE(ReadLobbyRecord(answer, sign));
+  EXPECT_EQ(sign.UserId, 1001);
+  EXPECT_EQ(RecordText(sign.SignText), "签名");
+  EXPECT_EQ(static_cast<uint32_t>(sign.Reference), 0xDEADBEEFu);
+}
+
+TEST(LobbyRecords, ShortOrUnterminatedRecordsAreRefused) {
+  auto good = RecordBytes(Player(1, 0, "a"));
+  PlayerRecord out = Player(9, 9, "kept");
+  EXPECT_FALSE(ReadLobbyRecord(std::span(good).first(319), out));
+
+  struct Case {
+    size_t offset, length;
+  } texts[] = {{20, 32}, {52, 16}, {88, 16}};  // user name, nickname, level name
+  for (auto& c : texts) {
+    auto bytes = good;
+    std::fill_n(bytes.begin() + c.offset, c.length, 'x');
+    EXPECT_FALSE(ReadLobbyRecord(bytes, out)) << c.offset;
+  }
+  EXPECT_EQ(out.UserId, 9);  // a refusal leaves the target alone
+
+  std::vector<uint8_t> sign(272, 'x');
+  SignAnswer answer;
+  EXPECT_FALSE(ReadLobbyRecord(sign, answer));
+  PlayerLeftNotice left;
+  EXPECT_FALSE(ReadLobbyRecord(std::vector<uint8_t>(15, 0), left));
+}
+
+TEST(LobbyRecords, EnterDataKeepsChairsLookersAndLevelNames) {
+  RoomInfo room;
+  room.EnterDataId = 77;
+  room.LevelNameFlag = 1;
+  SetRecordText(room.RoomName, "一号房");
+  auto payload = EnterPayload(room, {Player(10, 2, "a"), Player(11, 0, "b"), Player(12, 1, "c")},
+                              {Player(20, 1, "w")}, "新手|熟练||高手|大师");
+  payload.resize(payload.size() + 12, 0);  // cipher padding after the records
+  auto data = ParseEnterData(payload);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->room.EnterDataId, 77);
+  EXPECT_EQ(RecordText(data->room.RoomName), "一号房");
+  EXPECT_EQ(data->table.TableNo, 7);
+  ASSERT_EQ(data->players.size(), 3u);
+  EXPECT_EQ(data->players[0].Chair, 2);
+  EXPECT_EQ(data->players[1].Chair, 0);
+  ASSERT_EQ(data->lookers.size(), 1u);
+  EXPECT_EQ(data->lookers[0].UserId, 20);
+  EXPECT_EQ(data->levelNames, (std::vector<std::string>{"新手", "熟练"}));
+
+  // Flag 0: the bytes after the records are not a list.
+  room.LevelNameFlag = 0;
+  auto plain = EnterPayload(room, {Player(10, 0, "a")}, {});
+  plain.insert(plain.end(), {'x', '|', 'y', 0});
+  auto noList = ParseEnterData(plain);
+  ASSERT_TRUE(noList);
+  EXPECT_TRUE(noList->levelNames.empty());
+}
+
+TEST(LobbyRecords, EnterDataOutsideTheClientsRoomIsRefused) {
+  RoomInfo room;
+  auto twoPlayers = EnterPayload(room, {Player(1, 0, "a"), Player(2, 1, "b")}, {});
+  EXPECT_TRUE(ParseEnterData(twoPlayers));
+  // Short of what the counts announce.
+  EXPECT_FALSE(ParseEnterData(std::span(twoPlayers).first(twoPlayers.size() - 1)));
+  EXPECT_FALSE(ParseEnterData(std::span(twoPlayers).first(500)));
+  // A player record in a chair the client has no slot for.
+  EXPECT_FALSE(ParseEnterData(EnterPayload(room, {Player(1, 8, "a")}, {})));
+  EXPECT_FALSE(ParseEnterData(EnterPayload(room, {Player(1, -1, "a")}, {})));
+  // Counts beyond the slots, or negative.
+  auto counts = twoPlayers;
+  for (int32_t players : {9, -1}) {
+    StoreLEInt32(&counts[444 + 8], players);
+    EXPECT_FALSE(ParseEnterData(counts)) << players;
+  }
+  StoreLEInt32(&counts[444 + 8], 0);
+  StoreLEInt32(&counts[444 + 12], 65);
+  EXPECT_FALSE(ParseEnterData(counts));
+  // A level-name flag whose list is missing.
+  room.LevelNameFlag = 1;
+  auto withList = EnterPayload(room, {}, {}, "a");
+  EXPECT_FALSE(ParseEnterData(std::span(withList).first(withList.size() - 1)));
+  // An unterminated room text.
+  auto bad = twoPlayers;
+  std::fill_n(bad.begin() + 212, 68, 'r');
+  EXPECT_FALSE(ParseEnterData(bad));
+}
+
+TEST(LobbyRecords, WireFormMapsItsFieldsOnly) {
+  PlayerRecord p = Player(5, 1, "名字");
+  SetRecordText(p.NickName, "nick");
+  p.Flags = 0x1001;
+  p.Value8 = 8, p.Value76 = 76, p.Value132 = 132, p.Value140 = 140;
+  p.Gender = 1, p.PortraitId = 3, p.NetSpeed = 40, p.Silver = 500, p.LevelIndex = 2;
+  p.Score = -30, p.DisconnectCount = 4, p.Wins = 6, p.Losses = 7, p.Draws = 8;
+  p.ExperienceSeconds = 119;
+  PlayerWireRecord wire;
+  std::fill_n(wire.Unused120, 16, 0xAB);
+  PlayerRecordToWire(wire, p);
+  auto bytes = RecordBytes(wire);
+  const int32_t expected[] = {5, 0x1001, 8, 140, 1, 1, 3, 40, 76};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(LoadLEInt32(&bytes[4 * i]), expected[i]) << i;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[36])), "名字");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[68])), "nick");
+  EXPECT_EQ(LoadLEInt32(&bytes[84]), 500);
+  EXPECT_EQ(LoadLEInt32(&bytes[112]), 132);
+  EXPECT_EQ(LoadLEInt32(&bytes[116]), 119);
+  EXPECT_EQ(bytes[120], 0xAB);
+  EXPECT_EQ(bytes[135], 0xAB);
+
+  PlayerRecord back;
+  back.FriendFlag = 1;
+  back.Unread224[0] = 0x5A;
+  PlayerRecordFromWire(back, wire, "新手");
+  EXPECT_EQ(back.ExperienceMinutes, 1);  // 119 s
+  EXPECT_EQ(RecordText(back.LevelName), "新手");
+  EXPECT_EQ(back.FriendFlag, 1);  // not in the wire form: left as it was
+  EXPECT_EQ(back.Unread224[0], 0x5A);
+  PlayerRecord expect = p;
+  expect.ExperienceMinutes = 1;
+  SetRecordText(expect.LevelName, "新手");
+  expect.FriendFlag = 1;
+  expect.Unread224[0] = 0x5A;
+  EXPECT_EQ(RecordBytes(back), RecordBytes(expect));
+}
+
+TEST(LobbyRecords, FromWireTerminatesFullNamesAndLongLevelNames) {
+  PlayerWireRecord wire;
+  std::fill_n(wire.UserName, 32, 'u');
+  std::memcpy(wire.NickName, "nnnnnnnnnnnnnn钩", 16);  // full, ends in a character
+  wire.ExperienceSeconds = -61;
+  PlayerRecord record;
+  PlayerRecordFromWire(record, wire, "十六个字节以上的等级名字");
+  EXPECT_EQ(RecordText(record.UserName), std::string(31, 'u'));
+  EXPECT_EQ(RecordText(record.NickName), std::string(14, 'n'));
+  EXPECT_EQ(RecordText(record.LevelName), "十六个字节以上");  // 14 bytes, whole characters
+  EXPECT_EQ(record.ExperienceMinutes, -1);  // toward zero
+}
+
+}  // namespace
