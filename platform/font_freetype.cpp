@@ -1,7 +1,7 @@
 // The system rasteriser: fontconfig finds the installed file for a face,
 // FreeType draws its outlines. Bold and italic are made from the regular
-// outlines when the installed family has no such face, as the CJK fonts have
-// not.
+// outlines when the installed family has no such face (the CJK fonts have
+// none), as fontconfig's rules ask.
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -108,6 +108,7 @@ class FreeTypeRasterizer : public FontRasterizer {
   }
   ~FreeTypeRasterizer() override {
     if (library_) FT_Done_FreeType(library_);
+    if (fontconfigReady_) FcFini();
   }
 
   bool Ready() const override { return library_ != nullptr && fontconfigReady_; }
@@ -156,16 +157,17 @@ class FreeTypeRasterizer : public FontRasterizer {
     if (match == nullptr) return nullptr;
     FcChar8* path = nullptr;
     int index = 0;
-    int matchedWeight = FC_WEIGHT_REGULAR;
-    int matchedSlant = FC_SLANT_ROMAN;
+    // fontconfig marks the styles it wants made: emboldening, and a shear
+    // matrix for a slant the family lacks.
+    FcBool embolden = FcFalse;
+    FcMatrix* matrix = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
       file.path = reinterpret_cast<const char*>(path);
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
-      FcPatternGetInteger(match, FC_SLANT, 0, &matchedSlant);
       file.index = index;
-      file.embolden = bold && matchedWeight < FC_WEIGHT_DEMIBOLD;
-      file.oblique = italic && matchedSlant == FC_SLANT_ROMAN;
+      file.embolden = bold && FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
+      file.oblique = italic && FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+                     matrix != nullptr && matrix->xy != 0;
     }
     FcPatternDestroy(match);
     return file.path.empty() ? nullptr : &file;

@@ -265,3 +265,37 @@ TEST(TextRendererInit, WithoutFontsLogsAndDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the installed fonts: the glyphs land inside their cells, and a person
+// can look at the picture.
+TEST(TextRendererSystemFont, DrawsChineseTextInItsCells) {
+  TextRenderer renderer(platform::SystemFontRasterizer());
+  ASSERT_TRUE(renderer.Init());
+  TextStyle style;
+  style.face = "宋体";
+  style.size = 20;
+  style.wrap = 1;
+  renderer.SetStyle(style);
+  TestTarget target(320, 60, Bgra(255, 255, 255, 255));
+  renderer.Render(target.buffer, 0, 0,
+                  "金块 Gold<color=255>红<bold>粗</bold><italic>斜</italic><underline>线</underline>"
+                  "<break><fontname=黑体>黑体<fontname=幼圆>幼圆");
+  SaveTargetPng(target, "text_renderer_system_font");
+  int inkFirstCell = 0, red = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) inkFirstCell += target.At(x, y) != Bgra(255, 255, 255, 255);
+  }
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint32_t p = target.At(x, y);
+      red += (p & 0xFF) < 100 && ((p >> 16) & 0xFF) > 200;
+    }
+  }
+  EXPECT_GT(inkFirstCell, 20);
+  EXPECT_GT(red, 20);
+  for (int x = 0; x < 320; ++x) EXPECT_EQ(target.At(x, 59), Bgra(255, 255, 255, 255)) << x;
+}
+
+}  // namespace

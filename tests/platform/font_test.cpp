@@ -1,0 +1,77 @@
+#include "platform/font.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace {
+
+TEST(Font, GbkCharactersToCodePoints) {
+  struct Case {
+    const char* gbk;
+    char32_t cp;
+  } cases[] = {
+      {"A", 0x41},
+      {"中", 0x4E2D},
+      {"\x80", 0x20AC},    // the euro sign of code page 936
+      {"\xD6", 0},         // a lead byte without its trail byte
+      {"\xD6\x30", 0},     // a trail byte no character has
+      {"\xFF", 0},
+      {"ab", 0},           // two characters are not one
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::GbkCharToCodePoint(c.gbk), c.cp) << c.gbk;
+}
+
+TEST(Font, ProgramFacesMapOntoInstalledFamilies) {
+  EXPECT_EQ(platform::MapFaceName("宋体"), "AR PL UMing CN");
+  EXPECT_EQ(platform::MapFaceName("SimSun"), "AR PL UMing CN");
+  EXPECT_EQ(platform::MapFaceName("黑体"), "WenQuanYi Zen Hei");
+  EXPECT_EQ(platform::MapFaceName("幼圆"), "WenQuanYi Micro Hei");
+  EXPECT_EQ(platform::MapFaceName("DejaVu Sans"), "DejaVu Sans");
+  EXPECT_EQ(platform::MapFaceName("隶书"), "\xE9\x9A\xB6\xE4\xB9\xA6");  // asked for in UTF-8
+}
+
+// The installed CJK fonts: these depend on the machine's fonts, so they only
+// check what any sound rasterisation gives.
+struct Coverage {
+  std::vector<uint8_t> cells;
+  int size;
+  explicit Coverage(int s) : cells(size_t(s) * s, 0), size(s) {}
+  platform::CoverageCell Cell() { return {cells.data(), size, size, size}; }
+  int Sum() const { return std::accumulate(cells.begin(), cells.end(), 0); }
+  int RowSum(int y) const { return std::accumulate(cells.begin() + y * size, cells.begin() + (y + 1) * size, 0); }
+};
+
+TEST(SystemFont, DrawsCjkGlyphsInsideTheirCell) {
+  platform::FontRasterizer& fonts = platform::SystemFontRasterizer();
+  ASSERT_TRUE(fonts.Ready());
+  auto regular = fonts.CreateFont({"宋体", 24, 400, false, false});
+  auto bold = fonts.CreateFont({"宋体", 24, 700, false, false});
+  auto underlined = fonts.CreateFont({"宋体", 24, 400, false, true});
+  ASSERT_TRUE(regular && bold && underlined);
+  Coverage plain(24), heavy(24), line(24), space(24);
+  regular->DrawChar("中", plain.Cell());
+  bold->DrawChar("中", heavy.Cell());
+  underlined->DrawChar(" ", line.Cell());
+  regular->DrawChar(" ", space.Cell());
+  EXPECT_GT(plain.Sum(), 24 * 255);  // a stroke at least the cell long
+  EXPECT_GT(heavy.Sum(), plain.Sum());
+  EXPECT_EQ(space.Sum(), 0);
+  int underlineRows = 0;
+  for (int y = 0; y < 24; ++y) underlineRows += line.RowSum(y) == 24 * 255;
+  EXPECT_GE(underlineRows, 1);
+  EXPECT_EQ(fonts.CreateFont({"宋体", 0, 400, false, false}), nullptr);
+}
+
+TEST(SystemFont, LatinFaceStillDrawsChineseCharacters) {
+  auto font = platform::SystemFontRasterizer().CreateFont({"DejaVu Sans", 20, 400, false, false});
+  ASSERT_TRUE(font);
+  Coverage latin(20), chinese(20);
+  font->DrawChar("A", latin.Cell());
+  font->DrawChar("金", chinese.Cell());
+  EXPECT_GT(latin.Sum(), 0);
+  EXPECT_GT(chinese.Sum(), 20 * 255);
+}
+
+}  // namespace
