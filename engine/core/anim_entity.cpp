@@ -42,6 +42,15 @@ int AnimKindData::NextFrame(Entity& entity) {
   return static_cast<int>(FrameDuration(frame));
 }
 
+bool AnimKindData::AdvancesByTime() const {
+  const EngineImage* image = Image();
+  if (image == nullptr) return false;
+  for (int i = 0; i < image->frameCount; ++i) {
+    if (FrameDuration(i) != 0) return true;
+  }
+  return false;
+}
+
 int AnimKindData::SelectFrameByTime(Entity& entity, uint32_t t) {
   const EngineImage* image = Image();
   if (t == 0 || image == nullptr || image->frameCount < 2) return 0;

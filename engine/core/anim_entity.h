@@ -18,6 +18,7 @@ class AnimKindData : public EntityKindData, public EntityFrames {
   int SetFrame(Entity& entity, int n) override;
   int NextFrame(Entity& entity) override;
   int SelectFrameByTime(Entity& entity, uint32_t t) override;
+  bool AdvancesByTime() const override;
 
   // The duration of frame n (0 without a duration table).
   uint32_t FrameDuration(int n) const;

@@ -38,9 +38,11 @@ int ApplyFrameStep(Entity* target, ActionRecord& a, EngineCore& world, uint32_t 
         return 1;
       }
       bool onLast = frames->GetFrame() == count - 1;
-      // A picture of one frame never leaves its last frame: each step is a loop.
-      if (!onLast || count == 1) a.Word(4) = 0;
-      if (onLast && a.Word(4) == 0 && a.Word(3) >= 0) {
+      // A picture that time never moves (one frame, or no durations) would never
+      // reach or leave its last frame: each of its steps is a loop.
+      const bool still = count == 1 || !frames->AdvancesByTime();
+      if (!onLast || still) a.Word(4) = 0;
+      if ((onLast || still) && a.Word(4) == 0 && a.Word(3) >= 0) {
         // Counted once per arrival at the last frame; 0 loops no further.
         a.Word(4) = 1;
         int loops = a.Word(3)--;

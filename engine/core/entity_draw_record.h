@@ -49,6 +49,9 @@ class EntityFrames {
   virtual int NextFrame(Entity& entity) = 0;
   // 0 when the frame does not change.
   virtual int SelectFrameByTime(Entity& entity, uint32_t t) = 0;
+  // Whether time moves the picture through its frames at all (false without
+  // durations): a loop over such a picture counts a loop at every step.
+  virtual bool AdvancesByTime() const { return true; }
 
  protected:
   ~EntityFrames() = default;

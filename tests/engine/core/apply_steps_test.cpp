@@ -260,6 +260,27 @@ TEST_F(FrameStepTest, OneFramePictureCountsALoopEveryStep) {
   }
 }
 
+// Three frames and no durations: time never moves it off its first frame.
+class StillFrames : public OneFrame {
+ public:
+  int GetFrameCount() const override { return 3; }
+  bool AdvancesByTime() const override { return false; }
+};
+
+TEST_F(FrameStepTest, PictureThatTimeNeverMovesCountsALoopEveryStep) {
+  Entity* e = world->CreateEntity(kEntityAnim, "p", 0, 0, 8, 8, 0.0, 1, 1, 1.0);
+  auto record = std::make_unique<EntityDrawRecord>();
+  record->kindData = std::make_unique<StillFrames>();
+  e->SetDrawRecord(std::move(record));
+  e->AttachToScreen(screen, 1);
+  ActionRecord a = Frames(0, 3);
+  int finishedAt = -1;
+  for (int i = 0; i < 20 && finishedAt < 0; ++i) {
+    if (ApplyFrameStep(e, a, *world, 1000 + 50 * i) != 0) finishedAt = i;
+  }
+  EXPECT_EQ(finishedAt, 2);
+}
+
 TEST_F(FrameStepTest, LoopTimeLimitShowsTheLastFrame) {
   Entity* e = Picture();
   ActionRecord a = Frames(0, -1, 150);

@@ -58,6 +58,7 @@ TEST(AnimEntity, FrameOperations) {
   EXPECT_EQ(AnimEntity::NextFrame(*e), 100);           // wraps to 0
   EXPECT_EQ(AnimEntity::GetFrame(*e), 0);
   EXPECT_EQ(AnimEntity::GetTotalDuration(*e), 300);
+  EXPECT_TRUE(data->AdvancesByTime());
   EXPECT_EQ(AnimEntity::GetDurationBetween(*e, 0, 2), 200);
   EXPECT_EQ(AnimEntity::GetDurationBetween(*e, 0, 3), 0);
   EXPECT_EQ(AnimEntity::SetFrame(*e, 65536 + 4), 100);  // taken as 16 bits: 4 mod 3
@@ -74,6 +75,7 @@ TEST(AnimEntity, WithoutDurationsOrPicture) {
   EXPECT_EQ(AnimEntity::GetFrame(*e), 1);
   EXPECT_EQ(AnimEntity::SelectFrameByTime(*e, 50), 0);  // durations add up to 0
   EXPECT_EQ(AnimEntity::GetFrame(*e), 1);
+  EXPECT_FALSE(AnimEntity::Data(*e)->AdvancesByTime());
   AnimEntity::MoveHotSpotTo(*e, 200, 150);
   EXPECT_EQ(e->GetX(), 190);
   EXPECT_EQ(e->GetY(), 130);
