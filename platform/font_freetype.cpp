@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/font.h"
@@ -29,10 +30,19 @@ struct FaceFile {
 constexpr const char* kFallbackFamily = "AR PL UMing CN";
 constexpr char32_t kProbeCharacter = 0x5B57;  // a common ideograph
 
+// A font keeps the library alive: fonts may outlive the process's rasteriser
+// (a renderer that a longer-lived static keeps).
+using LibraryPtr = std::shared_ptr<FT_LibraryRec_>;
+
 class FreeTypeFont : public Font {
  public:
-  FreeTypeFont(FT_Face face, FT_Face fallback, const FontSpec& spec, const FaceFile& file)
-      : face_(face), fallback_(fallback), size_(spec.size), underline_(spec.underline), file_(file) {
+  FreeTypeFont(LibraryPtr library, FT_Face face, FT_Face fallback, const FontSpec& spec, const FaceFile& file)
+      : library_(std::move(library)),
+        face_(face),
+        fallback_(fallback),
+        size_(spec.size),
+        underline_(spec.underline),
+        file_(file) {
     // The em square is `size` pixels high; the face's ascent and descent are
     // shared out over it, so that the glyphs of one size sit on one baseline
     // inside a cell of `size` rows.
@@ -90,6 +100,7 @@ class FreeTypeFont : public Font {
     }
   }
 
+  LibraryPtr library_;
   FT_Face face_;
   FT_Face fallback_;
   int size_;
@@ -104,10 +115,10 @@ class FreeTypeRasterizer : public FontRasterizer {
  public:
   FreeTypeRasterizer() {
     fontconfigReady_ = FcInit() == FcTrue;
-    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) library_ = LibraryPtr(library, FT_Done_FreeType);
   }
   ~FreeTypeRasterizer() override {
-    if (library_) FT_Done_FreeType(library_);
     if (fontconfigReady_) FcFini();
   }
 
@@ -123,13 +134,13 @@ class FreeTypeRasterizer : public FontRasterizer {
     if (FT_Get_Char_Index(face, kProbeCharacter) == 0) {
       if (const FaceFile* cjk = Match(kFallbackFamily, spec.weight, spec.italic)) fallback = OpenFace(*cjk, spec.size);
     }
-    return std::make_unique<FreeTypeFont>(face, fallback, spec, *file);
+    return std::make_unique<FreeTypeFont>(library_, face, fallback, spec, *file);
   }
 
  private:
   FT_Face OpenFace(const FaceFile& file, int size) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) return nullptr;
+    if (FT_New_Face(library_.get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
       FT_Done_Face(face);
       return nullptr;
@@ -173,7 +184,7 @@ class FreeTypeRasterizer : public FontRasterizer {
     return file.path.empty() ? nullptr : &file;
   }
 
-  FT_Library library_ = nullptr;
+  LibraryPtr library_;
   bool fontconfigReady_ = false;
   std::map<std::tuple<std::string, bool, bool>, FaceFile> matches_;
 };

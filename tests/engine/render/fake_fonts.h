@@ -1,7 +1,9 @@
 #pragma once
 // A rasteriser whose glyphs fill their whole cell with one coverage (a space
 // draws nothing), installed for the life of the object, so that layouts are
-// checked without installed fonts.
+// checked without installed fonts. A renderer made while it is installed
+// keeps it, so such renderers must not outlive it (the process's shared
+// renderer is never made under it).
 
 #include <algorithm>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/resource/resource_manager.h"
 #include "tests/engine/render/blitter_fixtures.h"
 #include "tests/engine/render/fake_fonts.h"
 #include "tests/engine/resource/program_scratch.h"
@@ -296,6 +297,25 @@ TEST(TextRendererSystemFont, DrawsChineseTextInItsCells) {
   EXPECT_GT(inkFirstCell, 20);
   EXPECT_GT(red, 20);
   for (int x = 0; x < 320; ++x) EXPECT_EQ(target.At(x, 59), Bgra(255, 255, 255, 255)) << x;
+}
+
+}  // namespace
+
+namespace {
+
+// The process's renderer is the resource manager's, started on first use;
+// it outlives the font rasteriser at exit.
+TEST(TextRendererSystemFont, SharedRendererIsTheResourceManagers) {
+  TextRenderer& shared = SharedTextRenderer();
+  EXPECT_EQ(&SharedTextRenderer(), &shared);
+  EXPECT_EQ(GetResourceManager().GetTextRenderer(), &shared);
+  TextStyle style;
+  style.face = "宋体";
+  style.size = 16;
+  shared.SetStyle(style);
+  TestTarget target(40, 20);
+  shared.Render(target.buffer, 0, 0, "字");
+  EXPECT_NE(TargetCrc(target), TargetCrc(TestTarget(40, 20)));
 }
 
 }  // namespace
