@@ -140,6 +140,10 @@ void EngineCore::DropControl(uint32_t id) {
   EngineObject* owner = record->owner;
   record->owner = nullptr;
   if (owner != nullptr) RemoveObject(owner);
+  // Routed events still queued lend the route blocks that go with the record.
+  if ((record = GetControl(id)) != nullptr && record->routes) {
+    for (const EventRoute& route : *record->routes) DropMessagesLending(route.data.get());
+  }
   controls_.erase(id);
 }
 

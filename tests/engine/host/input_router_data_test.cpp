@@ -1,0 +1,82 @@
+// What routed events carry: the route's own block, lent, or a fresh copy of
+// the input state, and the cursor.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "router_fixture.h"
+
+namespace {
+
+struct Counted : DataBlock {
+  explicit Counted(int* counter) : deaths(counter) {}
+  ~Counted() override { ++*deaths; }
+  int* deaths;
+};
+
+TEST_F(RouterTest, RouteDataIsLentTheSameEveryTimeAndNeverFreed) {
+  Recorder* a = Object(50, 50, {});
+  ControlRecord* record = a->GetControl();
+  record->SetRoute(kEvMove, kControlBase + kEvMove, record->id, std::make_unique<Counted>(&deaths));
+  const DataBlock* block = record->GetRoute(kEvMove)->data.get();
+  router->OnMouseMove(50, 50);
+  router->OnMouseMove(51, 50);
+  router->OnMouseMove(52, 50);
+  ASSERT_EQ(a->got.size(), 3u);
+  for (const Received& r : a->got) EXPECT_EQ(r.data, block);
+  EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(RouterTest, QueuedEventsLendingRouteDataGoWithTheirControl) {
+  Recorder* a = Object(50, 50, {});
+  ControlRecord* record = a->GetControl();
+  record->SetRoute(kEvEnter, 3333, 0, std::make_unique<Counted>(&deaths));  // for the scene's queue
+  router->OnMouseMove(50, 50);
+  ASSERT_EQ(world->GetMessageCount(), 1u);
+  world->DeleteControl(a->GetControlId());
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(world->GetMessageCount(), 0u);  // never handed out after its block was freed
+}
+
+TEST_F(RouterTest, StateCopiesAreFreshForEachEvent) {
+  SceneRoutes({kEvMove});
+  router->OnMouseMove(10, 20);
+  router->OnMouseMove(11, 20);
+  EngineMessage first = world->PopMessage();
+  EngineMessage second = world->PopMessage();
+  auto* a = first.data.As<InputEventData>();
+  auto* b = second.data.As<InputEventData>();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->block.x, 10);
+  EXPECT_EQ(b->block.x, 11);
+  EXPECT_FALSE(first.data.IsLent());
+  first.data.Settle(0);  // a fresh copy goes even when the handler keeps nothing
+}
+
+class RecordingSink : public CursorSink {
+ public:
+  void ShowSystemCursor(std::string_view name) override { shown.emplace_back(name); }
+  void ShowCursorPicture(const ResourceManager::CursorHandle& cursor) override {
+    shown.push_back(cursor ? "picture" : "null");
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(RouterTest, CursorIsMadeCurrentAndShownAgainOnRequest) {
+  RecordingSink sink;
+  router->SetCursorSink(&sink);
+  router->ApplyCursor();
+  router->SetCursorByName("IDC_HAND");
+  router->SetCursorById(424242);  // not in the cursor table: unchanged
+  router->ApplyCursor();
+  EXPECT_EQ(sink.shown, (std::vector<std::string>{kArrowCursor, "IDC_HAND", "IDC_HAND"}));
+  // Other objects of the world reach the router's cursor too.
+  Recorder* a = Object(50, 50, {});
+  a->SetCursorByName("IDC_WAIT");
+  EXPECT_EQ(sink.shown.back(), "IDC_WAIT");
+}
+
+}  // namespace
