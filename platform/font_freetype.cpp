@@ -114,15 +114,17 @@ class FreeTypeFont : public Font {
 class FreeTypeRasterizer : public FontRasterizer {
  public:
   FreeTypeRasterizer() {
-    fontconfigReady_ = FcInit() == FcTrue;
+    // A configuration of our own, so that ending it touches nothing of a
+    // toolkit that uses fontconfig's default one.
+    config_ = FcInitLoadConfigAndFonts();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) == 0) library_ = LibraryPtr(library, FT_Done_FreeType);
   }
   ~FreeTypeRasterizer() override {
-    if (fontconfigReady_) FcFini();
+    if (config_) FcConfigDestroy(config_);
   }
 
-  bool Ready() const override { return library_ != nullptr && fontconfigReady_; }
+  bool Ready() const override { return library_ != nullptr && config_ != nullptr; }
 
   std::unique_ptr<Font> CreateFont(const FontSpec& spec) override {
     if (!Ready() || spec.size <= 0) return nullptr;
@@ -160,10 +162,10 @@ class FreeTypeRasterizer : public FontRasterizer {
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config_, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) return nullptr;
     FcChar8* path = nullptr;
@@ -185,7 +187,7 @@ class FreeTypeRasterizer : public FontRasterizer {
   }
 
   LibraryPtr library_;
-  bool fontconfigReady_ = false;
+  FcConfig* config_ = nullptr;
   std::map<std::tuple<std::string, bool, bool>, FaceFile> matches_;
 };
 
