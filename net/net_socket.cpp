@@ -5,8 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "net/chunk_stream.h"
 #include "net/frame_writer.h"
@@ -16,6 +14,7 @@
 #include "net/scope_guards.h"
 #include "net/socket_error.h"
 #include "net/socket_io.h"
+#include "platform/blocking_wait.h"
 #include "platform/clock.h"
 #include "platform/messaging.h"
 #include "platform/thread_queue.h"
@@ -118,17 +117,17 @@ bool NetSocket::Start(int fd, const StartOptions& options, const std::string& ho
 bool NetSocket::WaitThreadReady() {
   for (int attempt = 0; attempt < kReadyTries; ++attempt) {
     if (platform::PostThreadMessage(thread_.id(), WM_SOCKET_PING)) {
-      readyEvent_.Wait(kReadyStepMs);
+      platform::BlockingWait(readyEvent_, kReadyStepMs);
       return true;
     }
-    if (stopEvent_.Wait(kReadyStepMs)) return false;
+    if (platform::BlockingWait(stopEvent_, kReadyStepMs)) return false;
   }
   return false;
 }
 
 bool NetSocket::WaitFirstData(uint32_t ms) {
   std::shared_ptr<PeerContext> context = FindContext("", 0);
-  if (!context || !context->answerEvent.Wait(ms)) return false;
+  if (!context || !platform::BlockingWait(context->answerEvent, ms)) return false;
   context->answerEvent.Reset();
   return true;
 }
@@ -286,7 +285,8 @@ bool NetSocket::Request(const SourceRecord& source, const MessageRecord& request
   for (;;) {
     uint32_t spent = static_cast<uint32_t>(platform::TickDiff(platform::GetTickCount(), start));
     uint32_t left = spent < timeoutMs ? timeoutMs - spent : 0;
-    if (platform::WaitForEither(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second) {
+    // On the UI thread this keeps the program's windows painting (but no input).
+    if (platform::BlockingWait(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second) {
       if (timedOut != nullptr) *timedOut = true;
       return false;
     }
@@ -313,7 +313,7 @@ void NetSocket::Close() {
   // Waiting requests woke on the stop event; give any still leaving up to 3 s
   // before the descriptor goes, so none of them sends on a reused number.
   for (int step = 0; step < kInFlightWaitSteps && inFlight_.load() > 0; ++step)
-    std::this_thread::sleep_for(std::chrono::milliseconds(kInFlightWaitStepMs));
+    platform::BlockingWait(kInFlightWaitStepMs);
   int fd = socket_.exchange(-1);
   CloseSocket(fd);
   SetSerial(0);

@@ -12,6 +12,7 @@
 #include "net/byte_order.h"
 #include "net/net_event.h"
 #include "net/socket_error.h"
+#include "platform/blocking_wait.h"
 #include "platform/thread_queue.h"
 #include "tests/net/frame_test_util.h"
 #include "tests/net/loopback_peer.h"
@@ -161,6 +162,38 @@ TEST_F(NetSocketTest, VersionCheckFrameBytes) {
   StoreLEInt32(expect.data() + 12, 1);
   StoreLE32(expect.data() + 16, crc);
   EXPECT_EQ(frame, expect);
+}
+
+// Stands for the UI toolkit's waiter: counts the waits and passes them on.
+class CountingWaiter : public platform::BlockingWaiter {
+ public:
+  platform::WaitResult Wait(platform::Event* first, platform::Event* second, uint32_t timeoutMs) override {
+    ++waits;
+    if (first != nullptr && second != nullptr) return platform::WaitForEither(*first, *second, timeoutMs);
+    if (first != nullptr) return first->Wait(timeoutMs) ? platform::WaitResult::First : platform::WaitResult::TimedOut;
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return platform::WaitResult::TimedOut;
+  }
+  int waits = 0;
+};
+
+TEST_F(NetSocketTest, RequestsWaitThroughTheThreadsBlockingWaiter) {
+  CountingWaiter waiter;
+  platform::SetBlockingWaiter(&waiter);
+  Open();
+  int afterConnect = waiter.waits;
+  EXPECT_GE(afterConnect, 1);  // waiting for the socket thread to be ready
+  std::thread server([&] {
+    SourceRecord s;
+    MessageRecord m;
+    ASSERT_TRUE(peer.NextRequest(s, m));
+    peer.SendAnswer(s.messageId, m.header.code + 1, m.data);
+  });
+  MessageRecord answer;
+  EXPECT_TRUE(socket.Request(Waiting(true), Message(201001), &answer, nullptr, 3000));
+  server.join();
+  EXPECT_GT(waiter.waits, afterConnect);
+  platform::SetBlockingWaiter(nullptr);
 }
 
 TEST_F(NetSocketTest, RequestWithoutWaitReturnsAtOnceAndLeavesTheAnswer) {
