@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_object.h"
 #include "engine/core/image_key.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
@@ -18,6 +19,8 @@ constexpr const char* kImageExt = ".imge";
 }  // namespace
 
 ResourceManager* EngineNode::GetResourceManager() const { return &::GetResourceManager(); }
+
+TextRenderer* EngineNode::GetTextRenderer() const { return &SharedTextRenderer(); }
 
 ScriptInterpreter* EngineNode::GetScriptInterpreter() const { return ::GetResourceManager().GetScriptEngine(); }
 
@@ -71,6 +74,11 @@ uint32_t EngineNode::LoadKeyedImage(std::string_view path, bool preload, const c
   if (image == nullptr) return 0;
   if (keyColour != kNoKey) ApplyImageKey(*image, keyColour);
   return id;
+}
+
+bool EngineNode::LoadCursorFile(std::string_view path, std::string_view name, bool relative) const {
+  const std::string key = name.empty() ? GetFileTitle(path) : std::string(name);
+  return ::GetResourceManager().LoadCursor(path, key, relative) != nullptr;
 }
 
 bool EngineNode::SaveImagePps(const EngineImage& image, std::string_view path, int codingType) const {

@@ -6,6 +6,7 @@
 #include "engine/render/canvas_entity.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/line_entity.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/resource_manager.h"
 
 namespace {
@@ -117,5 +118,6 @@ Entity* EngineNode::CreateNamedCanvasEntity(int layer, int x, int y, int width, 
   Entity* e = core->CreateEntity(kEntityCanvas, name, x, y, width, height, 0.0, 1, 0, 1.0);
   if (e == nullptr) return nullptr;
   CanvasEntity::Create(*e, width, height, 0, fillColour);
+  CanvasEntity::SetTextRenderer(*e, &SharedTextRenderer(), false);
   return Attach(e, layer);
 }

@@ -22,6 +22,7 @@ class Entity;
 class EngineScreen;
 class ResourceManager;
 class ScriptInterpreter;
+class TextRenderer;
 struct EngineImage;
 struct ResourceRecord;
 
@@ -139,6 +140,8 @@ class EngineNode : public EngineObject {
 
   // Resources.
   ResourceManager* GetResourceManager() const;
+  // The renderer that canvases share.
+  TextRenderer* GetTextRenderer() const;
   ScriptInterpreter* GetScriptInterpreter() const;
   ResourceRecord* FindResource(std::string_view fullName) const;
   EngineImage* GetImage(uint32_t id) const;
@@ -163,6 +166,10 @@ class EngineNode : public EngineObject {
   // becomes the picture's transparent colour. The id, 0 when refused.
   uint32_t LoadKeyedImage(std::string_view path, bool preload, const char* name, uint32_t keyColour,
                           bool relative) const;
+  // Loads a cursor file into the cursor table under `name`, or under the
+  // file's title when the name is empty; false when the key is taken or the
+  // file is no cursor.
+  bool LoadCursorFile(std::string_view path, std::string_view name, bool relative) const;
   // Writes the picture as a ".pps" file; false when it cannot be encoded or written.
   bool SaveImagePps(const EngineImage& image, std::string_view path, int codingType) const;
 

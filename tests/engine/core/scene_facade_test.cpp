@@ -8,6 +8,7 @@
 
 #include "apply_fixture.h"
 #include "engine/core/anim_entity.h"
+#include "engine/render/canvas_entity.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 
@@ -215,6 +216,8 @@ TEST_F(FacadeTest, CreatorsSetUpEachKindHiddenOnItsLayer) {
   EXPECT_EQ(canvas->GetWidth(), 20);
   EXPECT_TRUE(canvas->IsOnScreen());
   EXPECT_FALSE(canvas->IsVisible());
+  ASSERT_NE(CanvasEntity::Data(*canvas), nullptr);
+  EXPECT_EQ(CanvasEntity::Data(*canvas)->textRenderer, node->GetTextRenderer());
 }
 
 TEST_F(FacadeTest, FrameRectsWrapTheFrameAndAreEmptyForMissingPictures) {
