@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/path.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -53,15 +54,8 @@ void LogInit(const char* baseName, uint32_t flags) {
 void LogWrite(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (n > 0) {
-    text.resize(static_cast<size_t>(n));
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-  }
+  // In the "C" locale whatever the UI toolkit set.
+  std::string text = platform::FormatV(format, args);
   va_end(args);
   LogState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
