@@ -103,6 +103,30 @@ std::optional<EnterData> ParseEnterData(std::span<const uint8_t> payload) {
   return data;
 }
 
+std::vector<uint8_t> WriteEnterData(const EnterData& data) {
+  TableInfo table = data.table;
+  table.PlayerCount = static_cast<int32_t>(data.players.size());
+  table.LookerCount = static_cast<int32_t>(data.lookers.size());
+  std::vector<uint8_t> out;
+  auto append = [&](const auto& record) {
+    const auto bytes = RecordBytes(record);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
+  append(data.room);
+  append(table);
+  for (const PlayerRecord& player : data.players) append(player);
+  for (const PlayerRecord& looker : data.lookers) append(looker);
+  if (data.room.LevelNameFlag != 0) {
+    std::string list;
+    for (const std::string& name : data.levelNames) list += (list.empty() ? "" : "|") + name;
+    list = std::string(platform::GbkCut(list, EnterData::kLevelListBytes - 1));
+    list.resize(EnterData::kLevelListBytes - 1);
+    out.insert(out.end(), list.begin(), list.end());
+    out.push_back(0);
+  }
+  return out;
+}
+
 void SetRecordText(char* field, size_t size, std::string_view text) {
   if (size == 0) return;
   text = text.substr(0, text.find('\0'));

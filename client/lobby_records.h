@@ -269,6 +269,10 @@ struct EnterData {
 // is shorter than what its counts announce.
 std::optional<EnterData> ParseEnterData(std::span<const uint8_t> payload);
 
+// The lobby's side: the records in order, the table's counts taken from the
+// lists, and the level names joined with '|' when the room's flag is set.
+std::vector<uint8_t> WriteEnterData(const EnterData& data);
+
 // Writes the fields of the wire form; its unused bytes are left as they are.
 void PlayerRecordToWire(PlayerWireRecord& wire, const PlayerRecord& record);
 // Sets the mapped fields, the level name (cut to its field on a character

@@ -14,29 +14,16 @@ PlayerRecord Player(int32_t userId, int32_t chair, const char* name) {
   return p;
 }
 
-// A kind-1 payload as the lobby lays it out.
-std::vector<uint8_t> EnterPayload(const RoomInfo& room, const std::vector<PlayerRecord>& players,
-                                  const std::vector<PlayerRecord>& lookers,
-                                  std::string_view levelList = {}) {
-  TableInfo table;
-  table.TableNo = 7;
-  table.PlayerCount = static_cast<int32_t>(players.size());
-  table.LookerCount = static_cast<int32_t>(lookers.size());
-  std::vector<uint8_t> out;
-  auto append = [&](const auto& record) {
-    auto bytes = RecordBytes(record);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  };
-  append(room);
-  append(table);
-  for (auto& p : players) append(p);
-  for (auto& p : lookers) append(p);
-  if (room.LevelNameFlag) {
-    std::vector<uint8_t> list(EnterData::kLevelListBytes, 0);
-    std::copy(levelList.begin(), levelList.end(), list.begin());
-    out.insert(out.end(), list.begin(), list.end());
-  }
-  return out;
+std::vector<uint8_t> EnterPayload(const RoomInfo& room, std::vector<PlayerRecord> players,
+                                  std::vector<PlayerRecord> lookers,
+                                  std::vector<std::string> levelNames = {}) {
+  EnterData data;
+  data.room = room;
+  data.table.TableNo = 7;
+  data.players = std::move(players);
+  data.lookers = std::move(lookers);
+  data.levelNames = std::move(levelNames);
+  return WriteEnterData(data);
 }
 
 TEST(LobbyRecords, PlayerRecordBytesSitAtTheirOffsets) {
@@ -108,7 +95,7 @@ TEST(LobbyRecords, EnterDataKeepsChairsLookersAndLevelNames) {
   room.LevelNameFlag = 1;
   SetRecordText(room.RoomName, "一号房");
   auto payload = EnterPayload(room, {Player(10, 2, "a"), Player(11, 0, "b"), Player(12, 1, "c")},
-                              {Player(20, 1, "w")}, "新手|熟练||高手|大师");
+                              {Player(20, 1, "w")}, {"新手", "熟练", "", "高手", "大师"});
   payload.resize(payload.size() + 12, 0);  // cipher padding after the records
   auto data = ParseEnterData(payload);
   ASSERT_TRUE(data);
@@ -152,7 +139,7 @@ TEST(LobbyRecords, EnterDataOutsideTheClientsRoomIsRefused) {
   EXPECT_FALSE(ParseEnterData(counts));
   // A level-name flag whose list is missing.
   room.LevelNameFlag = 1;
-  auto withList = EnterPayload(room, {}, {}, "a");
+  auto withList = EnterPayload(room, {}, {}, {"a"});
   EXPECT_FALSE(ParseEnterData(std::span(withList).first(withList.size() - 1)));
   // An unterminated room text.
   auto bad = twoPlayers;

@@ -1,0 +1,60 @@
+#include "tools/lobby-standin/lobby_standin.h"
+
+#include "client/lobby_messages.h"
+
+LobbyStandin::LobbyStandin(uint32_t lobbyWindow, EnterData enter, const LobbyKey& key)
+    : window_(lobbyWindow), enter_(std::move(enter)), key_(key) {}
+
+bool LobbyStandin::Listen() {
+  listener_ = platform::LobbyChannelListener::Listen(window_);
+  return listener_ != nullptr;
+}
+
+bool LobbyStandin::AcceptClient(uint32_t timeoutMs) {
+  if (!listener_) return false;
+  client_ = listener_->Accept([this](platform::LobbyFrame& frame) { return Handle(frame); },
+                              timeoutMs);
+  return client_ != nullptr;
+}
+
+bool LobbyStandin::PostCopyData(uint32_t window, uint32_t kind, std::span<const uint8_t> record) {
+  if (!client_) return false;
+  platform::LobbyFrame frame{.target = window, .code = WM_COPYDATA, .wparam = window_,
+                             .copyKind = kind, .data = EncryptLobbyData(record, key_)};
+  return client_->Post(frame);
+}
+
+uint32_t LobbyStandin::RegisteredWindow() const {
+  std::lock_guard lock(lock_);
+  return registered_;
+}
+
+std::optional<LobbyStandin::ExitNotice> LobbyStandin::WaitExitNotice(uint32_t timeoutMs) {
+  exitArrived_.Wait(timeoutMs);
+  std::lock_guard lock(lock_);
+  return exit_;
+}
+
+uint32_t LobbyStandin::Handle(platform::LobbyFrame& frame) {
+  if (frame.code == UM_LOBBY_REGISTER) {
+    {
+      std::lock_guard lock(lock_);
+      registered_ = frame.wparam;
+    }
+    // The answer to a registration is the first enter data.
+    PostCopyData(frame.wparam, LOBBY_CD_ENTER, WriteEnterData(enter_));
+    return 1;
+  }
+  if (frame.code == WM_COPYDATA &&
+      (frame.copyKind == LOBBY_CD_LEAVE || frame.copyKind == LOBBY_CD_LEAVE_PLAYING)) {
+    ExitNotice exit{.kind = frame.copyKind};
+    if (!ReadRecord(frame.data, exit.notice)) return 0;
+    {
+      std::lock_guard lock(lock_);
+      exit_ = exit;
+    }
+    exitArrived_.Set();
+    return 1;
+  }
+  return 0;
+}

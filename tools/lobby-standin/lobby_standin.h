@@ -1,0 +1,48 @@
+#pragma once
+// The lobby's part as a client sees it, for tests and local play: listens on
+// the lobby channel of one window handle, answers the client's registration
+// with the table's enter data, and takes its exit notice.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "client/lobby_cipher.h"
+#include "client/lobby_records.h"
+#include "platform/events.h"
+#include "platform/lobby_channel.h"
+
+class LobbyStandin {
+ public:
+  struct ExitNotice {
+    uint32_t kind = 0;  // 2 or 5
+    LobbyExitNotice notice;
+  };
+
+  LobbyStandin(uint32_t lobbyWindow, EnterData enter, const LobbyKey& key);
+  // False when another lobby listens under the handle.
+  bool Listen();
+  // Waits for the client to connect.
+  bool AcceptClient(uint32_t timeoutMs);
+  // Enciphers and posts one copy-data record to a window of the client.
+  bool PostCopyData(uint32_t window, uint32_t kind, std::span<const uint8_t> record);
+
+  // The window the client registered, 0 before it did.
+  uint32_t RegisteredWindow() const;
+  std::optional<ExitNotice> WaitExitNotice(uint32_t timeoutMs);
+  bool ClientConnected() const { return client_ && client_->IsOpen(); }
+
+ private:
+  uint32_t Handle(platform::LobbyFrame& frame);
+
+  const uint32_t window_;
+  const EnterData enter_;
+  const LobbyKey key_;
+  std::unique_ptr<platform::LobbyChannelListener> listener_;
+  std::unique_ptr<platform::LobbyChannel> client_;
+  mutable std::mutex lock_;
+  uint32_t registered_ = 0;  // guarded by lock_, as is exit_
+  std::optional<ExitNotice> exit_;
+  platform::Event exitArrived_{platform::Event::Mode::ManualReset};
+};
