@@ -1,0 +1,175 @@
+#pragma once
+// The engine's top object for a game: a node that embeds its own world and
+// screen, owns the back buffer (logical size), the debug overlay and the
+// stretch buffer (device size), drains the world's queue, runs the engine's
+// system commands and debug chat commands, and forwards the host's input to
+// the world's router. Its host view (GameTableHost) calls the operations in a
+// fixed order: attach, screen set-up, then ticks, input and paints. It is a
+// member of the application and never registered in an object list.
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/engine_core.h"
+#include "engine/core/engine_object.h"
+#include "engine/host/frame_surface.h"
+
+class EngineScreen;
+class GameTableHost;
+class InputRouter;
+
+class GameBase : public EngineNode {
+ public:
+  GameBase();
+  ~GameBase() override;
+
+  // ---- Hooks, overridden by the game. ----
+  // The host stops attaching when this returns 0.
+  virtual int CheckReady() { return 1; }
+  // Mouse speed 5; the logical size follows the device size.
+  virtual void InitDefaults();
+  virtual void OnInit() {}
+  // The game sets the timer mode here.
+  virtual void OnScreenInit() {}
+  virtual void OnScreenReady() {}
+  virtual void OnLoopStart() {}
+  virtual void OnLoopStarted() {}
+  // Host timers other than the frame and hover timers.
+  virtual void OnTimer(uint32_t /*timerId*/) {}
+  // Every queued message without target whose code is outside 31 to 96; a
+  // nonzero result lets the pump free an owned data block.
+  virtual int OnSceneMessage(uint32_t /*code*/, MessageData& /*data*/, uint32_t /*target*/) { return 1; }
+  virtual void OnCleanup() {}
+  virtual void OnAutoStart() {}
+  // Per-frame update before drawing.
+  virtual void Update() {}
+  // 1 when it handled the text (an exact command).
+  virtual int OnDebugCommand(const std::string& text);
+  virtual void OnMouseLeave();
+  virtual void OnMouseEnter() {}
+  virtual void OnResize(int width, int height);
+  // Extra drawing into the debug overlay.
+  virtual void DrawOverlayExtra(PixelBuffer& /*overlay*/) {}
+  virtual void OnDeveloperCommand() {}
+  virtual int OnCommand91(MessageData& /*data*/) { return 0; }
+  virtual int OnCommand92() { return 0; }
+  // The screen's changed flag, cleared.
+  virtual int TakeScreenChanged();
+
+  // ---- Input from the host, in device coordinates. ----
+  virtual void OnMouseMove(uint32_t flags, int x, int y);
+  virtual void OnMouseWheel(uint32_t flags, int delta, int x, int y);
+  virtual void OnMiddleButtonUp(uint32_t flags, int x, int y);
+  virtual void OnMiddleButtonDown(uint32_t flags, int x, int y);
+  virtual void OnLeftButtonUp(uint32_t flags, int x, int y);
+  virtual void OnLeftButtonDown(uint32_t flags, int x, int y);
+  virtual void OnRightButtonUp(uint32_t flags, int x, int y);
+  virtual void OnRightButtonDown(uint32_t flags, int x, int y);
+  virtual void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  virtual void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  virtual void OnHoverTick(uint32_t timerId);
+
+  // ---- Life, called by the host. ----
+  void Init();
+  void InitScreen(int width, int height);
+  void Cleanup();
+  bool IsInitialised() const { return initialised_; }
+
+  // ---- Frame. ----
+  // Drains the world's queue, then gives the music its tick.
+  void PumpMessages();
+  int IsFrameDue() { return core_.IsFrameDue(); }
+  void Draw();
+  // Copies the finished frame, at the device size, to the target at (0, 0).
+  int Present(PixelBuffer& target) const;
+  // A nonzero result lets the pump free the message's owned data block.
+  int OnSystemCommand(EngineMessage& msg);
+
+  // ---- Sizes. ----
+  void SetLogicalSize(int width, int height, int fixed);
+  void SetDeviceSize(int width, int height);
+  platform::Rect GetDeviceRect() const { return {0, 0, deviceWidth_, deviceHeight_}; }
+  int GetLogicalWidth() const { return logicalWidth_; }
+  int GetLogicalHeight() const { return logicalHeight_; }
+  int GetDeviceWidth() const { return deviceWidth_; }
+  int GetDeviceHeight() const { return deviceHeight_; }
+  void SetViewPosition(int left, int top) {
+    viewLeft_ = left;
+    viewTop_ = top;
+  }
+  void SetFrameTime(int ms) { frameTime_ = ms; }
+  int GetFrameTime() const { return frameTime_; }
+  void SetMouseSpeed(int pixels) { mouseSpeed_ = pixels; }
+  int GetMouseSpeed() const { return mouseSpeed_; }
+
+  // ---- Entities and controls, with the hover checked again when the
+  // picture under the cursor may have changed. ----
+  void ShowEntity(Entity* entity, int shown);
+  // Both return whether the entity is the hovered one.
+  bool MoveEntityTo(Entity* entity, int x, int y);
+  bool MoveEntityBy(Entity* entity, int dx, int dy);
+  void ShowControl(ControlRecord* record, int shown);
+  // A route of the router's own record (the scene routes).
+  void SetMouseRoute(int event, uint32_t command, uint32_t target);
+  void EdgeScroll(const InputEventBlock& block);
+
+  // ---- Settings and pass-throughs. ----
+  void SetHoverDelay(uint32_t ms);
+  void SetFrameInterval(uint32_t ms);
+  void InvalidateAll();
+  void SetFullRedraw(int on);
+  void SetShowFps(int on) { showFrameTime_ = on != 0; }
+  void SetShowInvalidArea(int on) { showDirty_ = on != 0; }
+  bool IsLogging() const { return logging_; }
+  // The world's router; null before Init.
+  InputRouter* GetRouter() const;
+  Entity* GetEntity(uint32_t id) { return core_.GetEntity(id); }
+  ControlRecord* CreateControlForEntity(uint32_t entityId, uint32_t flags) {
+    return core_.CreateControlForEntity(entityId, flags);
+  }
+  int AttachChildEntity(Entity* parent, Entity* child, uint32_t flags) {
+    return core_.AttachChildEntity(parent, child, flags);
+  }
+  EngineCore& World() { return core_; }
+  EngineScreen& Screen() const { return *screen_; }
+  // Written only while logging is on ("/logon").
+  void Log(const char* text) const;
+  // The view that hosts the game; null until attached.
+  GameTableHost* GetHostView() const { return host_; }
+  void SetHostView(GameTableHost* host) { host_ = host; }
+
+ private:
+  enum class Display { kBack, kOverlay, kStretch };
+
+  void CreateBackBuffers();
+  void DrawOverlay();
+  const PixelBuffer& DisplayBuffer() const;
+  int LookCommand(EngineMessage& msg);
+  // Whether the cursor is strictly inside the entity's rotated rectangle.
+  bool CursorInside(const Entity& entity) const;
+  bool IsHovered(const Entity& entity) const;
+
+  int mouseSpeed_ = 0;
+  int fixedLogicalSize_ = 0;
+  int logicalWidth_ = 0;
+  int logicalHeight_ = 0;
+  int deviceWidth_ = 0;
+  int deviceHeight_ = 0;
+  int viewLeft_ = 0;
+  int viewTop_ = 0;
+  int frameTime_ = 0;
+  EngineCore core_;
+  EngineScreen* screen_;
+  FrameSurface back_;
+  FrameSurface overlay_;
+  FrameSurface stretch_;
+  Display display_ = Display::kBack;
+  uint32_t frameInterval_ = 0;
+  bool showFrameTime_ = false;
+  bool initialised_ = false;
+  bool logging_ = false;
+  bool showDirty_ = false;
+  bool inUse_ = false;  // one user of the resource manager, from Init to Cleanup
+  GameTableHost* host_ = nullptr;
+};

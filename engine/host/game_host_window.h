@@ -1,0 +1,30 @@
+#pragma once
+// What the engine's game host needs of the window it runs in. The engine
+// never includes a window toolkit: the view that shows the game implements
+// this, and tests record it.
+
+#include <string>
+
+#include "platform/rect.h"
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+class GameHostWindow {
+ public:
+  virtual ~GameHostWindow() = default;
+  // Schedules a repaint of the client rectangle, without erasing it first.
+  virtual void Invalidate(const platform::Rect& rect) = 0;
+  // The client area's top-left corner on the screen.
+  virtual ScreenPoint ScreenPosition() const = 0;
+  // Whether the mouse cursor is over the window.
+  virtual bool IsCursorInside() const = 0;
+  // Puts the mouse cursor at a screen position.
+  virtual void SetCursorScreenPos(int x, int y) = 0;
+  // The application's chat notice (GBK text).
+  virtual void ShowChatNotice(const std::string& text) = 0;
+  // Ends the program's main window and with it the event loop.
+  virtual void QuitMainWindow() = 0;
+};
