@@ -9,6 +9,8 @@
 #include "apply_fixture.h"
 #include "engine/core/anim_entity.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/resource/pps_codec.h"
+#include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 
@@ -234,6 +236,46 @@ TEST_F(FacadeTest, FrameRectsWrapTheFrameAndAreEmptyForMissingPictures) {
   node->GetFrameRect(&out, "没有这张图", 0);
   EXPECT_EQ(out.picture.pictureId, 0u);
   EXPECT_EQ(out.pixels, nullptr);
+}
+
+// A 2 x 1 true-colour picture without alpha, red then blue, written through the facade.
+std::string WriteRedBlue(const EngineNode& node, const char* file) {
+  uint8_t pixels[8] = {0, 0, 255, 255, 255, 0, 0, 255};
+  EngineImage image;
+  image.width = 2;
+  image.height = 1;
+  image.pixels = pixels;
+  image.pixelBytes = 8;
+  const std::string path = GetProgramDir() + file;
+  return node.SaveImagePps(image, path, kPpsRaw) ? path : std::string();
+}
+
+TEST_F(FacadeTest, KeyedPictureLoadsWithItsKeyTransparent) {
+  const std::string path = WriteRedBlue(*node, "keyed.pps");
+  ASSERT_FALSE(path.empty());
+  const uint32_t id = node->LoadKeyedImage(path, true, "门面键图", 0x0000FF, false);
+  ASSERT_NE(id, 0u);
+  const EngineImage* image = node->GetImage(id);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->flags & kImageAlpha);
+  EXPECT_EQ(image->colourKey, 0x0000FFu);
+  EXPECT_EQ(image->pixels[3], 0);    // red is the key
+  EXPECT_EQ(image->pixels[7], 255);  // blue stays
+  EXPECT_EQ(node->FindResource("门面键图.imge")->id, id);
+}
+
+TEST_F(FacadeTest, EnsureImageRegistersOnce) {
+  const std::string first = WriteRedBlue(*node, "first.pps");
+  const std::string second = WriteRedBlue(*node, "second.pps");
+  ASSERT_FALSE(first.empty());
+  const uint32_t id = node->EnsureImage("门面一次", first.c_str(), false);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(node->EnsureImage("门面一次", second.c_str(), false), id);
+  EXPECT_EQ(GetResourceManager().GetById(id)->path, first);
+  // Without a path the name is the path and its title the picture's name.
+  const uint32_t titled = node->EnsureImage(second.c_str(), nullptr, false);
+  EXPECT_EQ(titled, GetResourceManager().FindImageRecord("second"));
+  EXPECT_NE(titled, 0u);
 }
 
 TEST_F(FacadeTest, NodeOutsideAWorldDoesNothing) {
