@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "client/lobby_cipher.h"
+#include "client/enter_data.h"
 #include "client/lobby_records.h"
 #include "platform/events.h"
 #include "platform/lobby_channel.h"
