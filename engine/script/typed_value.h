@@ -1,0 +1,105 @@
+#pragma once
+// The one value type of the script interpreter, also used by the controls and
+// the chat: a text with a type code that says how to read it. Every value is
+// kept as text and numbers are converted on every operation; the arithmetic
+// and comparison operators take their kind from the left operand's type.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TypedValueType : uint8_t {
+  TV_UNSET = 0,  // empty; also the failure result of parsers and look-ups
+  TV_STRING = 5,
+  TV_INT = 10,       // signed decimal
+  TV_BOOL = 20,      // "TRUE" or "FALSE"
+  TV_REAL = 30,      // six decimals
+  TV_UNSIGNED = 40,  // unsigned decimal
+};
+
+class TypedValue {
+ public:
+  TypedValue() = default;
+
+  static TypedValue FromInt(int value, uint8_t flag = 0);
+  static TypedValue FromBool(bool value, uint8_t flag = 0);
+  static TypedValue FromReal(double value, uint8_t flag = 0);
+  static TypedValue FromUnsigned(uint32_t value, uint8_t flag = 0);
+  // A TV_STRING value with flag 0.
+  static TypedValue FromText(std::string_view text);
+
+  // Both make the value TV_STRING; AssignText clears the flag, AssignString keeps it.
+  void AssignText(std::string_view text);
+  void AssignString(std::string_view text);
+  uint8_t SetType(uint8_t type, uint8_t flag);
+  void ClearType() { type_ = TV_UNSET; }
+
+  const std::string& GetText() const { return text_; }
+  size_t Length() const { return text_.size(); }
+  uint8_t Type() const { return type_; }
+  uint8_t Flag() const { return flag_; }
+  bool IsUnset() const { return type_ == TV_UNSET; }
+  // The caller keeps the position within the text.
+  char CharAt(size_t position) const { return text_[position]; }
+
+  // atoi and atof of the text, independent of the process's locale. An
+  // integer beyond the int range is clamped to it.
+  int ToInt() const;
+  double ToReal() const;
+  // 1 for exactly "TRUE", 0 for exactly "FALSE", otherwise ToInt.
+  int ToBool() const;
+  // TV_INT, TV_REAL or TV_STRING by the text's bytes.
+  void SniffType();
+  // The first `c` at or after `start` outside double quotes; the length when none.
+  size_t FindUnquoted(char c, size_t start) const;
+
+  // Appending leaves the type of what was appended.
+  TypedValue& Append(const TypedValue& other);
+  TypedValue& Append(std::string_view text);
+  TypedValue& AppendInt(int value);
+  TypedValue& AppendReal(double value);
+  TypedValue& AppendUnsigned(uint32_t value);
+
+ private:
+  TypedValue(std::string text, uint8_t type, uint8_t flag) : text_(std::move(text)), type_(type), flag_(flag) {}
+
+  std::string text_;
+  uint8_t type_ = TV_UNSET;
+  uint8_t flag_ = 0;  // carried along by copies, never decided on
+};
+
+// Text forms of the numeric types.
+std::string IntText(int value);
+std::string RealText(double value);
+std::string UnsignedText(uint32_t value);
+
+// Integer arithmetic wraps around as 32-bit machine arithmetic does; a
+// division or remainder by 0 gives 0.
+int WrapAdd(int l, int r);
+int WrapSubtract(int l, int r);
+int WrapMultiply(int l, int r);
+int SafeDivide(int l, int r);
+int SafeRemainder(int l, int r);
+
+TypedValue operator+(const TypedValue& l, const TypedValue& r);
+TypedValue operator-(const TypedValue& l, const TypedValue& r);
+TypedValue operator*(const TypedValue& l, const TypedValue& r);
+TypedValue operator/(const TypedValue& l, const TypedValue& r);
+bool operator==(const TypedValue& l, const TypedValue& r);
+bool operator!=(const TypedValue& l, const TypedValue& r);
+bool operator<(const TypedValue& l, const TypedValue& r);
+bool operator>=(const TypedValue& l, const TypedValue& r);
+
+// A plain string followed by the value's text: TV_STRING, flag 0.
+TypedValue operator+(std::string_view l, const TypedValue& r);
+// Byte-wise text comparison with a plain string (the interpreter's keyword tests).
+bool operator==(const TypedValue& l, std::string_view r);
+bool operator!=(const TypedValue& l, std::string_view r);
+// ToReal against a number (the interpreter's version check).
+bool operator>(const TypedValue& l, double r);
+
+// Appends one TV_STRING value per comma-separated piece (no quoting, no
+// trimming, no empty last piece after a trailing comma) and returns out's size.
+size_t SplitTypedValues(std::string_view text, std::vector<TypedValue>& out);
