@@ -7,8 +7,9 @@
 // running=R" and ends. Exit status 1 when the client left without a notice
 // or none came in time, 2 for bad arguments or a handle already taken.
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
       const LobbyExitNotice& n = exit->notice;
       std::printf("exit kind=%u window=%d user=%d table=%d chair=%d running=%d\n", exit->kind,
                   n.MainWindow, n.UserId, n.TableNo, n.Chair, n.GameRunning);
+      std::fflush(stdout);
+      // The client waits for its notice to be taken; ending before it has
+      // gone could cut that answer off.
+      for (int i = 0; i < 50 && lobby.ClientConnected(); ++i) usleep(20000);
       return 0;
     }
     if (!lobby.ClientConnected()) break;
