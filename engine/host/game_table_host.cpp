@@ -16,7 +16,10 @@ constexpr uint32_t kFramePeriodMs = 5;
 
 GameTableHost::GameTableHost(GameHostWindow& window) : window_(window) {}
 
-GameTableHost::~GameTableHost() { KillTimers(); }
+GameTableHost::~GameTableHost() {
+  KillTimers();
+  if (game_ != nullptr) game_->SetHostView(nullptr);
+}
 
 int GameTableHost::AttachGame(GameBase* game) {
   if (game == nullptr || !game->CheckReady()) return 0;
