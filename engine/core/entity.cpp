@@ -197,7 +197,7 @@ void Entity::Scale(double fx, double fy) {
 
 void Entity::SetClipRect(const platform::Rect& rect) {
   transform_.clip = rect;
-  transform_.drawFlags |= kDrawFlagClip;
+  transform_.drawFlags |= kDrawClipRect;
   dirty_ = 1;
   ForChildren(kBindClip, [&](EntityBinding& b) { b.child->SetClipRect(rect); });
 }

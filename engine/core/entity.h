@@ -45,10 +45,6 @@ enum BindingFlags : uint32_t {
   kBindPosition = 0x10000,
 };
 
-// Draw flags of the transform that the entity itself sets or reads.
-constexpr uint32_t kDrawFlagClip = 0x2;
-constexpr uint32_t kDrawFlagInView = 0x10000010;
-
 class Entity;
 
 struct EntityBinding {

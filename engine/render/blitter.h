@@ -12,14 +12,6 @@
 
 inline constexpr uint32_t kNoColour = 0xFF00FF;  // COLORREF meaning "no colour"
 
-// Draw flags of EntityTransform that the blitter reads.
-enum BlitDrawFlags : uint32_t {
-  kDrawClipRect = 0x02,     // clip to the transform's clip rectangle
-  kDrawOntoOpaque = 0x08,   // blend only where the target is opaque
-  kDrawBilinear = 0x20,     // bilinear filtering when rotated
-  kDrawInvert = 0x800,      // invert the target under the sprite (with a colour-keyed image)
-};
-
 // Draws the region (sx, sy, sw, sh) of `image` so that it covers the
 // transform's width x height centred on its draw position. Opacity 1 is
 // opaque; backColour is a COLORREF or kNoColour. Stores the transform's radius

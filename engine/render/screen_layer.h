@@ -16,8 +16,6 @@
 
 struct EntityDrawRecord;
 
-// Draw flag: hit tests look at the sprite's pixels, not only its rectangle.
-constexpr uint32_t kDrawPixelHit = 0x04;
 
 struct LayerSprite {
   uint32_t key = 0;

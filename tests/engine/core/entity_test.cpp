@@ -66,8 +66,8 @@ TEST_F(EntityTest, PropagationFollowsBindingFlags) {
       {"clip rectangle", kBindClip, [](Entity& p) { p.SetClipRect({1, 2, 30, 40}); },
        [](const Entity& b, const Entity& u) {
          EXPECT_EQ(b.GetClipRect(), (platform::Rect{1, 2, 30, 40}));
-         EXPECT_TRUE(b.GetTransform().drawFlags & kDrawFlagClip);
-         EXPECT_FALSE(u.GetTransform().drawFlags & kDrawFlagClip);
+         EXPECT_TRUE(b.GetTransform().drawFlags & kDrawClipRect);
+         EXPECT_FALSE(u.GetTransform().drawFlags & kDrawClipRect);
        }},
       {"visibility", kBindVisible, [](Entity& p) { p.Hide(); },
        [](const Entity& b, const Entity& u) {
