@@ -3,6 +3,7 @@
 #include "engine/host/game_table_host.h"
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
 
@@ -37,11 +38,20 @@ void GameBase::Init() {
   SetFrameInterval(kDefaultFrameInterval);
   screen_->SetDrawMode(1);
   screen_->SetBackgroundMode(4);
+  InitDefaultFont();
   if (!inUse_) {
     ::GetResourceManager().BeginUse();
     inUse_ = true;
   }
   showFrameTime_ = false;
+}
+
+void GameBase::InitDefaultFont() {
+  TextRenderer& text = SharedTextRenderer();
+  text.SelectFont(20, 400, "宋体", 0, 0);
+  TextStyle style = text.GetStyle();
+  style.wrap = 1;
+  text.SetStyle(style);
 }
 
 void GameBase::InitScreen(int width, int height) {

@@ -44,6 +44,8 @@ class GameBase : public EngineNode {
   virtual void OnAutoStart() {}
   // Per-frame update before drawing.
   virtual void Update() {}
+  // The shared text renderer's font: "宋体", 20 pixels, normal weight, lines wrapped.
+  virtual void InitDefaultFont();
   // 1 when it handled the text (an exact command).
   virtual int OnDebugCommand(const std::string& text);
   virtual void OnMouseLeave();

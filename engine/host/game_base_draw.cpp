@@ -1,12 +1,16 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/host/game_base.h"
 #include "engine/host/halftone_stretch.h"
 #include "engine/render/engine_screen.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/app_hooks.h"
 
 namespace {
 
+// The overlay's text colour (COLORREF red).
+constexpr uint32_t kOverlayText = 255;
 // The overlay pen, RGB(0x27, 0xFE, 0x2D), as B, G, R, A.
 constexpr uint8_t kOverlayPen[4] = {0x2D, 0xFE, 0x27, 0xFF};
 
@@ -48,6 +52,16 @@ void GameBase::DrawOverlay() {
   PixelBuffer& overlay = overlay_.Buffer();
   CopyFrame(back_.Buffer(), overlay);
   DrawOverlayExtra(overlay);
+  if (showFrameTime_) {
+    char text[32];
+    std::snprintf(text, sizeof text, "FCT:%d", frameTime_);
+    // The shared renderer keeps the style that others set.
+    TextRenderer& renderer = SharedTextRenderer();
+    const TextStyle kept = renderer.GetStyle();
+    renderer.SetColor(kOverlayText);
+    renderer.Render(overlay, 0, 0, text);
+    renderer.SetStyle(kept);
+  }
   if (showDirty_) {
     for (const platform::Rect& rect : screen_->DirtyList()) Outline(overlay, rect);
   }

@@ -9,6 +9,7 @@
 #include "engine/host/game_table_host.h"
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
+#include "engine/render/text_renderer.h"
 #include "host_fixture.h"
 #include "platform/thread_queue.h"
 
@@ -219,6 +220,27 @@ TEST_F(GameBaseTest, TheDirtyRectangleOverlayOutlinesWhatWasRedrawn) {
   game.Draw();
   game.Present(target.Buffer());
   EXPECT_EQ(Pixel(target.Buffer(), 0, 0), 0xFFFF0000u);
+}
+
+TEST_F(GameBaseTest, TheFrameTimeOverlayWritesTheAverageInRed) {
+  Start(120, 40);
+  game.SetFrameTime(17);
+  game.OnDebugCommand("/showfps");
+  game.Screen().SetBackgroundColor(0x000000, 0);
+  game.Draw();
+  FrameSurface target;
+  target.Create(120, 40);
+  game.Present(target.Buffer());
+  int red = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = Pixel(target.Buffer(), x, y);
+      if (((p >> 16) & 0xFF) > 128 && (p & 0xFFFF) == 0) ++red;
+    }
+  }
+  EXPECT_GT(red, 20);
+  // The shared renderer has its own colour back.
+  EXPECT_NE(SharedTextRenderer().GetStyle().colour, 255u);
 }
 
 TEST_F(GameBaseTest, FramesAreStretchedToTheDeviceSize) {
