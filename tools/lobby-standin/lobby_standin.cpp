@@ -24,6 +24,16 @@ bool LobbyStandin::PostCopyData(uint32_t window, uint32_t kind, std::span<const 
   return client_->Post(frame);
 }
 
+void LobbyStandin::SetSignText(std::string text) {
+  std::lock_guard lock(lock_);
+  signText_ = std::move(text);
+}
+
+uint32_t LobbyStandin::LastSignReference() const {
+  std::lock_guard lock(lock_);
+  return lastSignReference_;
+}
+
 uint32_t LobbyStandin::RegisteredWindow() const {
   std::lock_guard lock(lock_);
   return registered_;
@@ -43,6 +53,18 @@ uint32_t LobbyStandin::Handle(platform::LobbyFrame& frame) {
     }
     // The answer to a registration is the first enter data.
     PostCopyData(frame.wparam, LOBBY_CD_ENTER, WriteEnterData(enter_));
+    return 1;
+  }
+  if (frame.code == UM_LOBBY_SIGN) {
+    SignAnswer answer;
+    {
+      std::lock_guard lock(lock_);
+      lastSignReference_ = frame.lparam;
+      if (!signText_) return 0;
+      SetRecordText(answer.SignText, *signText_);
+    }
+    answer.Reference = static_cast<int32_t>(frame.lparam);
+    PostCopyData(frame.wparam, LOBBY_CD_SIGN_ANSWER, RecordBytes(answer));
     return 1;
   }
   if (frame.code == WM_COPYDATA &&

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "client/lobby_cipher.h"
 #include "client/enter_data.h"
@@ -29,6 +30,11 @@ class LobbyStandin {
   // Enciphers and posts one copy-data record to a window of the client.
   bool PostCopyData(uint32_t window, uint32_t kind, std::span<const uint8_t> record);
 
+  // Sign requests are answered with this text; without one they go unanswered.
+  void SetSignText(std::string text);
+  // The reference of the last sign request, 0 before one came.
+  uint32_t LastSignReference() const;
+
   // The window the client registered, 0 before it did.
   uint32_t RegisteredWindow() const;
   std::optional<ExitNotice> WaitExitNotice(uint32_t timeoutMs);
@@ -43,7 +49,9 @@ class LobbyStandin {
   std::unique_ptr<platform::LobbyChannelListener> listener_;
   std::unique_ptr<platform::LobbyChannel> client_;
   mutable std::mutex lock_;
-  uint32_t registered_ = 0;  // guarded by lock_, as is exit_
+  uint32_t registered_ = 0;  // guarded by lock_, as are the three below
+  std::optional<std::string> signText_;
+  uint32_t lastSignReference_ = 0;
   std::optional<ExitNotice> exit_;
   platform::Event exitArrived_{platform::Event::Mode::ManualReset};
 };

@@ -1,0 +1,42 @@
+#pragma once
+// The sign requests the client posts to the lobby. The UI thread waits for
+// the answer, which the wait dialog receives on the communication thread;
+// every request block is kept until the list is destroyed, so that an answer
+// that comes after its waiter gave up still finds its block.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/lobby_records.h"
+#include "platform/events.h"
+#include "platform/message.h"
+
+class LobbyLink;
+
+class SignRequests {
+ public:
+  static constexpr uint32_t kAnswerTimeoutMs = 6000;
+
+  // The lobby's sign text for the own user (the lobby knows who that is);
+  // empty at once when the lobby window is not there, and empty when no
+  // answer came within the time-out.
+  std::string Request(LobbyLink& link, platform::TargetHandle waitWindow,
+                      uint32_t timeoutMs = kAnswerTimeoutMs);
+  // From the wait dialog: fills the request the answer names and wakes its
+  // waiter. False for a reference that names no request of this list.
+  bool Answer(const SignAnswer& answer);
+
+ private:
+  struct Block {
+    uint32_t reference = 0;  // a serial number, what the lobby echoes
+    platform::Event answered{platform::Event::Mode::ManualReset};
+    std::string signText;  // guarded by the list's lock
+  };
+
+  std::mutex lock_;
+  uint32_t lastReference_ = 0;                 // guarded by lock_, as is the list
+  std::vector<std::unique_ptr<Block>> blocks_;
+};
