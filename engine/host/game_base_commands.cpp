@@ -6,9 +6,9 @@
 #include "engine/host/game_host_window.h"
 #include "engine/host/game_table_host.h"
 #include "engine/host/input_router.h"
+#include "engine/host/scene_queue.h"
 #include "engine/render/engine_screen.h"
 #include "engine/resource/engine_log.h"
-#include "engine/sound/sound_player.h"
 
 namespace {
 
@@ -42,23 +42,16 @@ bool IsGameHook(uint32_t code) { return code == SC_GAME_91 || code == SC_GAME_92
 }  // namespace
 
 void GameBase::PumpMessages() {
-  while (core_.GetMessageCount() > 0) {
-    EngineMessage msg = core_.PopMessage();
-    if (msg.target != 0) {
-      core_.DispatchMessage(std::move(msg), 0);
-      continue;
-    }
-    if (msg.code >= kMsgSystemFirst && msg.code <= kMsgSystemLast) {
-      int result = OnSystemCommand(msg);
-      // Only the game's own hooks may keep a block; the engine's commands
-      // never do, so what is left of an owned block is freed whatever they
-      // answer (a lent block stays with its sender either way).
-      msg.data.Settle(IsGameHook(msg.code) ? result : 1);
-    } else {
-      msg.data.Settle(OnSceneMessage(msg.code, msg.data, msg.target));
-    }
-  }
-  if (auto* player = dynamic_cast<SoundPlayer*>(core_.GetSoundPlayer())) player->TickMusicLoop();
+  DrainSceneQueue(
+      core_,
+      [this](EngineMessage& msg) {
+        const int result = OnSystemCommand(msg);
+        // Only the game's own hooks may keep a block; the engine's commands
+        // never do, so what is left of an owned block is freed whatever they
+        // answer (a lent block stays with its sender either way).
+        return IsGameHook(msg.code) ? result : 1;
+      },
+      [this](EngineMessage& msg) { return OnSceneMessage(msg.code, msg.data, msg.target); });
 }
 
 int GameBase::OnSystemCommand(EngineMessage& msg) {

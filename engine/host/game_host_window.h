@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/host/scene_window.h"
 #include "platform/rect.h"
 
 struct ScreenPoint {
@@ -12,15 +13,10 @@ struct ScreenPoint {
   int y = 0;
 };
 
-class GameHostWindow {
+class GameHostWindow : public SceneWindow {
  public:
-  virtual ~GameHostWindow() = default;
-  // Schedules a repaint of the client rectangle, without erasing it first.
-  virtual void Invalidate(const platform::Rect& rect) = 0;
   // The client area's top-left corner on the screen.
   virtual ScreenPoint ScreenPosition() const = 0;
-  // Whether the mouse cursor is over the window.
-  virtual bool IsCursorInside() const = 0;
   // Puts the mouse cursor at a screen position.
   virtual void SetCursorScreenPos(int x, int y) = 0;
   // The application's chat notice (GBK text).

@@ -1,0 +1,16 @@
+#include "engine/host/scene_queue.h"
+
+#include "engine/sound/sound_player.h"
+
+void DrainSceneQueue(EngineCore& world, const SceneMessageHandler& system, const SceneMessageHandler& scene) {
+  while (world.GetMessageCount() > 0) {
+    EngineMessage msg = world.PopMessage();
+    if (msg.target != 0) {
+      world.DispatchMessage(std::move(msg), 0);
+      continue;
+    }
+    const bool isSystem = msg.code >= kMsgSystemFirst && msg.code <= kMsgSystemLast;
+    msg.data.Settle(isSystem ? system(msg) : scene(msg));
+  }
+  if (auto* player = dynamic_cast<SoundPlayer*>(world.GetSoundPlayer())) player->TickMusicLoop();
+}

@@ -1,0 +1,129 @@
+#include "engine/host/window_scene.h"
+
+#include "engine/host/input_router.h"
+#include "engine/host/scene_queue.h"
+#include "engine/render/engine_screen.h"
+#include "engine/resource/app_hooks.h"
+#include "engine/resource/resource_manager.h"
+
+namespace {
+
+constexpr uint32_t kFrameIntervalMs = 30;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+}  // namespace
+
+WindowScene::WindowScene() : core_(std::make_unique<EngineScreen>()) {
+  screen_ = static_cast<EngineScreen*>(core_.GetScreen());
+  SetCore(&core_);
+  InputRouter* router = core_.RegisterObject(std::make_unique<InputRouter>());
+  core_.SetRouterId(router->GetControlId());
+  screen_->SetDrawMode(1);
+  screen_->SetBackgroundMode(4);
+  core_.SetFrameInterval(kFrameIntervalMs);
+  ::GetResourceManager().BeginUse();
+}
+
+WindowScene::~WindowScene() {
+  core_.Clear();
+  ::GetResourceManager().Release();
+}
+
+void WindowScene::ClearScreen() {
+  screen_->SetBackgroundColor(kWhite, 1);
+  InvalidateAll();
+}
+
+int WindowScene::OnSystemMessage(EngineMessage& msg) {
+  switch (msg.code) {
+    case kMsgDestroyObject:
+    case kMsgDestroyEntity:
+    case kMsgDeleteControl:
+      core_.RunDestroyCommand(msg);
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+void WindowScene::InitBackBuffer(int width, int height) {
+  screen_->InitDevice(32, width, height);
+  SetSize(width, height);
+}
+
+void WindowScene::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  Resize(width, height);
+}
+
+void WindowScene::Resize(int width, int height) {
+  surface_.Create(width, height);
+  screen_->AddDirtyRect(0, 0, width, height);
+  core_.Render(surface_.Buffer());
+}
+
+void WindowScene::Paint(PixelBuffer& target) { CopyFrame(surface_.Buffer(), target); }
+
+void WindowScene::Render() {
+  if (GetMainWindowVisible()) core_.Render(surface_.Buffer());
+}
+
+void WindowScene::Update() {
+  if (core_.HasPendingWork()) core_.RunApplies();
+  DrainSceneQueue(
+      core_, [this](EngineMessage& msg) { return OnSystemMessage(msg); },
+      [this](EngineMessage& msg) { return OnSceneMessage(msg.code, msg.data, msg.target); });
+}
+
+InputRouter* WindowScene::GetRouter() const { return dynamic_cast<InputRouter*>(GetInputRouter()); }
+
+void WindowScene::InvalidateAll() { screen_->InvalidateAll(); }
+
+void WindowScene::OnMouseLeave() {
+  if (InputRouter* router = GetRouter()) router->OnMouseLeave();
+}
+
+void WindowScene::OnMouseMove(uint32_t /*flags*/, int x, int y) {
+  if (InputRouter* router = GetRouter()) router->OnMouseMove(x, y);
+}
+
+void WindowScene::OnMouseWheel(uint32_t /*flags*/, int delta, int /*x*/, int /*y*/) {
+  if (InputRouter* router = GetRouter()) router->OnMouseWheel(delta);
+}
+
+void WindowScene::OnMiddleButtonUp(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnMiddleButtonUp();
+}
+
+void WindowScene::OnMiddleButtonDown(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnMiddleButtonDown();
+}
+
+void WindowScene::OnLeftButtonUp(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnLeftButtonUp();
+}
+
+void WindowScene::OnLeftButtonDown(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnLeftButtonDown();
+}
+
+void WindowScene::OnRightButtonUp(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnRightButtonUp();
+}
+
+void WindowScene::OnRightButtonDown(uint32_t, int, int) {
+  if (InputRouter* router = GetRouter()) router->OnRightButtonDown();
+}
+
+void WindowScene::OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (InputRouter* router = GetRouter()) router->OnKeyDown(key, repeatCount, flags);
+}
+
+void WindowScene::OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (InputRouter* router = GetRouter()) router->OnKeyUp(key, repeatCount, flags);
+}
+
+void WindowScene::OnHoverTick(uint32_t /*timerId*/) {
+  if (InputRouter* router = GetRouter()) router->OnTick();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The engine side of a window that shows a WindowScene: it attaches the
+// scene at the window's client size, runs the scene's 5 ms frame timer and
+// 100 ms hover timer as platform timers of its own message target (whatever
+// the timer mode), and hands the window's size, paints and input to the
+// scene. The window itself is reached through SceneWindow. UI thread only.
+
+#include <cstdint>
+
+#include "engine/render/pixel_buffer.h"
+#include "platform/message_target.h"
+
+class SceneWindow;
+class WindowScene;
+
+class WindowSceneHost : public platform::MessageTarget {
+ public:
+  static constexpr uint32_t kFramePeriodMs = 5;
+  static constexpr uint32_t kHoverPeriodMs = 100;
+
+  // Lives on the calling thread, which must have a queue.
+  explicit WindowSceneHost(SceneWindow& window);
+  ~WindowSceneHost() override;
+
+  // Sets the scene up at the client size, starts the timers and lets the scene build itself.
+  void AttachScene(WindowScene* scene, int width, int height);
+  void KillTimers();
+
+  // ---- The window's events; each does nothing without scene. ----
+  void OnSize(int width, int height);
+  void OnDestroy();
+  void OnPaint(PixelBuffer& target);
+  void OnSetCursor();
+  void OnMouseMove(uint32_t flags, int x, int y);
+  void OnMouseWheel(uint32_t flags, int delta, int x, int y);
+  void OnLeftButtonDown(uint32_t flags, int x, int y);
+  void OnLeftButtonUp(uint32_t flags, int x, int y);
+  void OnRightButtonDown(uint32_t flags, int x, int y);
+  void OnRightButtonUp(uint32_t flags, int x, int y);
+  void OnMiddleButtonDown(uint32_t flags, int x, int y);
+  void OnMiddleButtonUp(uint32_t flags, int x, int y);
+  void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+
+  intptr_t HandleMessage(platform::Message& message) override;
+
+  WindowScene* GetScene() const { return scene_; }
+  SceneWindow& Window() const { return window_; }
+  uint32_t FrameTimerId() const { return frameTimerId_; }
+  uint32_t HoverTimerId() const { return hoverTimerId_; }
+
+ private:
+  void OnFrameTimer();
+  void OnHoverTimer(uint32_t id);
+
+  SceneWindow& window_;
+  WindowScene* scene_ = nullptr;
+  bool cursorInside_ = false;
+  uint32_t frameTimerId_ = 0;
+  uint32_t hoverTimerId_ = 0;
+};
