@@ -8,7 +8,8 @@ LobbyLink::LobbyLink(uint32_t lobbyWindow, const LobbyKey& key)
     : lobbyWindow_(lobbyWindow),
       key_(key),
       channel_(platform::LobbyChannel::Connect(
-          lobbyWindow, [this](platform::LobbyFrame& frame) { return Deliver(frame); })) {}
+          lobbyWindow, [this](platform::LobbyFrame& frame) { return Deliver(frame); },
+          [](const std::string& reason) { GameLog("Lobby link ended: %s", reason.c_str()); })) {}
 
 bool LobbyLink::IsLobbyWindow() const { return channel_ && channel_->IsOpen(); }
 

@@ -69,7 +69,8 @@ std::string LobbyChannelName(uint32_t lobbyWindow) {
   return Format("hookgame-lobby-%u-%u", static_cast<unsigned>(getuid()), lobbyWindow);
 }
 
-std::unique_ptr<LobbyChannel> LobbyChannel::Connect(uint32_t lobbyWindow, Handler handler) {
+std::unique_ptr<LobbyChannel> LobbyChannel::Connect(uint32_t lobbyWindow, Handler handler,
+                                                    ClosedHandler onClosed) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
   socklen_t length = 0;
@@ -78,10 +79,11 @@ std::unique_ptr<LobbyChannel> LobbyChannel::Connect(uint32_t lobbyWindow, Handle
     close(fd);
     return nullptr;
   }
-  return std::make_unique<LobbyChannel>(fd, std::move(handler));
+  return std::make_unique<LobbyChannel>(fd, std::move(handler), std::move(onClosed));
 }
 
-LobbyChannel::LobbyChannel(int fd, Handler handler) : fd_(fd), handler_(std::move(handler)) {
+LobbyChannel::LobbyChannel(int fd, Handler handler, ClosedHandler onClosed)
+    : fd_(fd), handler_(std::move(handler)), onClosed_(std::move(onClosed)) {
   reader_ = std::thread([this] { ReadLoop(); });
 }
 
@@ -92,6 +94,7 @@ LobbyChannel::~LobbyChannel() {
 }
 
 void LobbyChannel::Close() {
+  closing_ = true;
   // Wakes the reader's recv; the descriptor stays valid until the destructor.
   shutdown(fd_, SHUT_RDWR);
   MarkClosed();
@@ -138,11 +141,15 @@ std::optional<uint32_t> LobbyChannel::Send(const LobbyFrame& frame, uint32_t tim
 }
 
 void LobbyChannel::ReadLoop() {
+  std::string reason = "the peer closed the link";
   for (;;) {
     uint8_t header[kHeaderBytes];
     if (!ReadAll(fd_, header, sizeof(header))) break;
     const uint32_t length = Get32(header);
-    if (length > LobbyFrame::kMaxData) break;
+    if (length > LobbyFrame::kMaxData) {
+      reason = Format("a frame announced %u bytes of copy data", length);
+      break;
+    }
     const uint32_t flags = Get32(header + 4);
     const uint32_t sequence = Get32(header + 8);
     LobbyFrame frame;
@@ -171,6 +178,7 @@ void LobbyChannel::ReadLoop() {
     }
   }
   MarkClosed();
+  if (onClosed_ && !closing_) onClosed_(reason);
 }
 
 std::unique_ptr<LobbyChannelListener> LobbyChannelListener::Listen(uint32_t lobbyWindow) {
@@ -188,7 +196,8 @@ std::unique_ptr<LobbyChannelListener> LobbyChannelListener::Listen(uint32_t lobb
 LobbyChannelListener::~LobbyChannelListener() { close(fd_); }
 
 std::unique_ptr<LobbyChannel> LobbyChannelListener::Accept(LobbyChannel::Handler handler,
-                                                          uint32_t timeoutMs) {
+                                                          uint32_t timeoutMs,
+                                                          LobbyChannel::ClosedHandler onClosed) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -204,7 +213,7 @@ std::unique_ptr<LobbyChannel> LobbyChannelListener::Accept(LobbyChannel::Handler
       close(client);
       continue;
     }
-    return std::make_unique<LobbyChannel>(client, std::move(handler));
+    return std::make_unique<LobbyChannel>(client, std::move(handler), std::move(onClosed));
   }
 }
 

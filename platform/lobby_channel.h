@@ -44,11 +44,15 @@ class LobbyChannel {
   // Runs on the channel's own reader thread for every frame that arrives; its
   // result answers a sent frame. It may post, but must not send or close.
   using Handler = std::function<uint32_t(LobbyFrame& frame)>;
+  // Runs once on the reader thread when the link ends other than by Close,
+  // with why: the peer went, or it sent a broken frame.
+  using ClosedHandler = std::function<void(const std::string& reason)>;
 
   // Null when no lobby listens under that handle or it belongs to another user.
-  static std::unique_ptr<LobbyChannel> Connect(uint32_t lobbyWindow, Handler handler);
+  static std::unique_ptr<LobbyChannel> Connect(uint32_t lobbyWindow, Handler handler,
+                                               ClosedHandler onClosed = nullptr);
   // Takes a connected socket descriptor.
-  LobbyChannel(int fd, Handler handler);
+  LobbyChannel(int fd, Handler handler, ClosedHandler onClosed = nullptr);
   // Closes the link and waits for the reader thread.
   ~LobbyChannel();
   LobbyChannel(const LobbyChannel&) = delete;
@@ -69,7 +73,9 @@ class LobbyChannel {
 
   const int fd_;
   Handler handler_;
+  ClosedHandler onClosed_;
   std::atomic<bool> open_{true};
+  std::atomic<bool> closing_{false};  // Close was called
   std::mutex writeLock_;
   std::mutex replyLock_;
   std::condition_variable replied_;
@@ -88,7 +94,8 @@ class LobbyChannelListener {
   LobbyChannelListener& operator=(const LobbyChannelListener&) = delete;
 
   // The next client of the same user; null when none came within the time-out.
-  std::unique_ptr<LobbyChannel> Accept(LobbyChannel::Handler handler, uint32_t timeoutMs);
+  std::unique_ptr<LobbyChannel> Accept(LobbyChannel::Handler handler, uint32_t timeoutMs,
+                                       LobbyChannel::ClosedHandler onClosed = nullptr);
 
  private:
   explicit LobbyChannelListener(int fd) : fd_(fd) {}

@@ -167,7 +167,12 @@ TEST(LobbyChannel, OversizedFrameClosesTheLink) {
                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
             0);
   Inbox inbox;
-  auto lobby = listener->Accept(inbox.Handler(), 2000);
+  std::mutex reasonLock;
+  std::vector<std::string> reasons;
+  auto lobby = listener->Accept(inbox.Handler(), 2000, [&](const std::string& reason) {
+    std::lock_guard lock(reasonLock);
+    reasons.push_back(reason);
+  });
   ASSERT_TRUE(lobby);
   uint8_t header[32] = {};
   const uint32_t tooLong = LobbyFrame::kMaxData + 1;
@@ -176,6 +181,8 @@ TEST(LobbyChannel, OversizedFrameClosesTheLink) {
   for (int i = 0; i < 200 && lobby->IsOpen(); ++i) usleep(10000);
   EXPECT_FALSE(lobby->IsOpen());
   EXPECT_EQ(inbox.Count(), 0u);
+  lobby.reset();  // joins the reader, which reported before it ended
+  EXPECT_EQ(reasons, (std::vector<std::string>{"a frame announced 1048577 bytes of copy data"}));
   close(raw);
 }
 
