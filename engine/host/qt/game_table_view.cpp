@@ -4,22 +4,12 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "engine/host/game_base.h"
-#include "platform/qt/input_translate.h"
-#include "platform/qt/qt_cursor.h"
-
-namespace {
-
-uint32_t Flags(const QMouseEvent& event) { return platform::MouseFlags(event.buttons(), event.modifiers()); }
-
-int X(const QMouseEvent& event) { return static_cast<int>(event.position().x()); }
-int Y(const QMouseEvent& event) { return static_cast<int>(event.position().y()); }
-
-}  // namespace
+#include "engine/host/qt/forward_input.h"
+#include "engine/host/qt/frame_painter.h"
 
 CZQGameTableView::CZQGameTableView(QWidget* parent) : QWidget(parent), host_(*this) {
   setMouseTracking(true);
@@ -37,7 +27,7 @@ CZQGameTableView::~CZQGameTableView() {
 
 int CZQGameTableView::AttachGame(GameBase* game) {
   if (!host_.AttachGame(game)) return 0;
-  if (InputRouter* router = game->GetRouter()) router->SetCursorSink(this);
+  if (InputRouter* router = game->GetRouter()) router->SetCursorSink(&cursor_);
   return 1;
 }
 
@@ -63,25 +53,8 @@ void CZQGameTableView::QuitMainWindow() {
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void CZQGameTableView::ShowSystemCursor(std::string_view name) { setCursor(platform::SystemCursorShape(name)); }
-
-void CZQGameTableView::ShowCursorPicture(const ResourceManager::CursorHandle& cursor) {
-  if (cursor) setCursor(platform::ToQCursor(*cursor));
-}
-
 void CZQGameTableView::paintEvent(QPaintEvent* /*event*/) {
-  if (frame_.size() != size()) {
-    frame_ = QImage(size(), QImage::Format_ARGB32);
-    frame_.fill(Qt::black);
-  }
-  if (frame_.isNull()) return;
-  PixelBuffer target;
-  target.pixels = frame_.bits();
-  target.width = frame_.width();
-  target.height = frame_.height();
-  host_.OnPaint(target);
-  QPainter painter(this);
-  painter.drawImage(0, 0, frame_);
+  PaintFrame(*this, frame_, [this](PixelBuffer& target) { host_.OnPaint(target); });
 }
 
 void CZQGameTableView::resizeEvent(QResizeEvent* event) {
@@ -90,63 +63,25 @@ void CZQGameTableView::resizeEvent(QResizeEvent* event) {
 }
 
 void CZQGameTableView::mouseMoveEvent(QMouseEvent* event) {
-  host_.OnMouseMove(Flags(*event), X(*event), Y(*event));
+  host_input::Move(host_, *event);
   // Windows asks for the cursor on every move over the window.
   host_.OnSetCursor();
 }
 
-void CZQGameTableView::Press(QMouseEvent* event) {
-  switch (event->button()) {
-    case Qt::LeftButton:
-      host_.OnLeftButtonDown(Flags(*event), X(*event), Y(*event));
-      break;
-    case Qt::RightButton:
-      host_.OnRightButtonDown(Flags(*event), X(*event), Y(*event));
-      break;
-    case Qt::MiddleButton:
-      host_.OnMiddleButtonDown(Flags(*event), X(*event), Y(*event));
-      break;
-    default:
-      break;
-  }
-}
+void CZQGameTableView::mousePressEvent(QMouseEvent* event) { host_input::Press(host_, *event); }
 
-void CZQGameTableView::mousePressEvent(QMouseEvent* event) { Press(event); }
+void CZQGameTableView::mouseDoubleClickEvent(QMouseEvent* event) { host_input::Press(host_, *event); }
 
-// The second press of a double click is a press like the first: the router
-// tells double clicks apart itself.
-void CZQGameTableView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+void CZQGameTableView::mouseReleaseEvent(QMouseEvent* event) { host_input::Release(host_, *event); }
 
-void CZQGameTableView::mouseReleaseEvent(QMouseEvent* event) {
-  switch (event->button()) {
-    case Qt::LeftButton:
-      host_.OnLeftButtonUp(Flags(*event), X(*event), Y(*event));
-      break;
-    case Qt::RightButton:
-      host_.OnRightButtonUp(Flags(*event), X(*event), Y(*event));
-      break;
-    case Qt::MiddleButton:
-      host_.OnMiddleButtonUp(Flags(*event), X(*event), Y(*event));
-      break;
-    default:
-      break;
-  }
-}
-
-void CZQGameTableView::wheelEvent(QWheelEvent* event) {
-  const QPoint at = event->position().toPoint();
-  host_.OnMouseWheel(platform::MouseFlags(event->buttons(), event->modifiers()), platform::WheelDelta(*event),
-                     at.x(), at.y());
-}
+void CZQGameTableView::wheelEvent(QWheelEvent* event) { host_input::Wheel(host_, *event); }
 
 void CZQGameTableView::keyPressEvent(QKeyEvent* event) {
-  const platform::KeyInput key = platform::TranslateKey(*event);
-  if (key.key != 0) host_.OnKeyDown(key.key, key.repeat, key.flags);
+  host_input::Key(host_, *event);
   event->accept();
 }
 
 void CZQGameTableView::keyReleaseEvent(QKeyEvent* event) {
-  const platform::KeyInput key = platform::TranslateKey(*event);
-  if (key.key != 0) host_.OnKeyUp(key.key, key.repeat, key.flags);
+  host_input::Key(host_, *event);
   event->accept();
 }

@@ -13,9 +13,9 @@
 
 #include "engine/host/game_host_window.h"
 #include "engine/host/game_table_host.h"
-#include "engine/host/input_router.h"
+#include "engine/host/qt/widget_cursor_sink.h"
 
-class CZQGameTableView : public QWidget, public GameHostWindow, public CursorSink {
+class CZQGameTableView : public QWidget, public GameHostWindow {
  public:
   explicit CZQGameTableView(QWidget* parent = nullptr);
   // Cleans the game up, as the window's destruction does.
@@ -40,10 +40,6 @@ class CZQGameTableView : public QWidget, public GameHostWindow, public CursorSin
   void ShowChatNotice(const std::string& text) override;
   void QuitMainWindow() override;
 
-  // CursorSink
-  void ShowSystemCursor(std::string_view name) override;
-  void ShowCursorPicture(const ResourceManager::CursorHandle& cursor) override;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -56,9 +52,8 @@ class CZQGameTableView : public QWidget, public GameHostWindow, public CursorSin
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  void Press(QMouseEvent* event);
-
   GameTableHost host_;
+  WidgetCursorSink cursor_{*this};
   QImage frame_;  // the device-size copy of the game's frame that is painted
   std::function<void(const std::string&)> chatNotice_;
 };

@@ -1,0 +1,115 @@
+#include "engine/host/qt/rvt_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine_clock.h"
+#include "engine/host/input_router.h"
+#include "engine/host/window_scene.h"
+#include "platform/qt/ui_thread_loop.h"
+#include "tests/engine/core/scratch_dir.h"
+#include "tests/engine/resource/recording_app_hooks.h"
+
+namespace {
+
+// A white scene with one red block in its middle.
+class BlockScene : public WindowScene {
+ public:
+  void OnStart() override {
+    Entity* e = CreateCanvasEntity(3, 60, 40, 40, 20, 0x0000FF);
+    e->Show();
+    e->Refresh();
+  }
+  void Update() override {
+    ++updates;
+    WindowScene::Update();
+  }
+  int updates = 0;
+};
+
+class RvtWndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "engine_host_qt_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  RvtWndTest() {
+    ResetEngineClock();
+    hooks.visible = true;
+    window.resize(120, 80);
+    window.show();
+    window.AttachScene(&scene);
+  }
+  ~RvtWndTest() override { ResetEngineClock(); }
+
+  static void RunFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(60, 40), QPointF(60, 40), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+  }
+
+  ScratchProgramDir scratch;
+  RecordingAppHooks hooks;
+  platform::UiThreadLoop loop;
+  BlockScene scene;
+  CRvtWnd window;
+
+ private:
+  static QApplication* app_;
+};
+
+QApplication* RvtWndTest::app_ = nullptr;
+
+TEST_F(RvtWndTest, PaintsTheScenesSurface) {
+  RunFor(150);
+  EXPECT_GT(scene.updates, 10);
+  QImage shot = window.grab().toImage();
+  if (const char* out = std::getenv("HG_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    shot.save(QString::fromUtf8(out) + QStringLiteral("/rvt_wnd.png"));
+  }
+  EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_GE(qRed(shot.pixel(60, 40)), 250);
+  EXPECT_LE(qGreen(shot.pixel(60, 40)), 2);
+}
+
+TEST_F(RvtWndTest, ADoubleClickReachesTheRouterAsASecondPress) {
+  const InputEventBlock& block = scene.GetRouter()->GetEventBlock();
+  QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), QPointF(60, 40), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &move);
+  EXPECT_EQ(block.x, 60);
+  Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(block.state & kInputLeftHeld, 0u);
+  Send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_NE(block.state & kInputLeftHeld, 0u);
+}
+
+TEST_F(RvtWndTest, ResizingTheWindowRebuildsTheSurface) {
+  window.resize(200, 150);
+  RunFor(50);
+  EXPECT_EQ(scene.GetClientRect(), (platform::Rect{0, 0, 200, 150}));
+  QImage shot = window.grab().toImage();
+  EXPECT_EQ(shot.pixel(195, 145) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
