@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t kWantsReply = 1;
 constexpr uint32_t kIsReply = 2;
 constexpr size_t kHeaderBytes = 32;
+// A peer that takes nothing for this long is hung; posting never blocks longer.
+constexpr int kWriteTimeoutMs = 5000;
 
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -52,13 +54,23 @@ bool ReadAll(int fd, uint8_t* out, size_t length) {
   return true;
 }
 
+// Gives up when the whole frame has not gone out by the deadline.
 bool WriteAll(int fd, const uint8_t* in, size_t length) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
   while (length > 0) {
-    const ssize_t put = send(fd, in, length, MSG_NOSIGNAL);
+    const ssize_t put = send(fd, in, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put > 0) {
+      in += put;
+      length -= static_cast<size_t>(put);
+      continue;
+    }
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    in += put;
-    length -= static_cast<size_t>(put);
+    if (put == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd wait{fd, POLLOUT, 0};
+    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) == 0) return false;
   }
   return true;
 }
@@ -114,7 +126,11 @@ bool LobbyChannel::Write(uint32_t flags, uint32_t sequence, const LobbyFrame& fr
   for (size_t i = 0; i < 8; ++i) Put32(&bytes[4 * i], header[i]);
   std::copy(frame.data.begin(), frame.data.end(), bytes.begin() + kHeaderBytes);
   std::lock_guard lock(writeLock_);
-  return WriteAll(fd_, bytes.data(), bytes.size());
+  if (WriteAll(fd_, bytes.data(), bytes.size())) return true;
+  // Part of a frame may have gone out, so the stream cannot go on.
+  shutdown(fd_, SHUT_RDWR);
+  MarkClosed();
+  return false;
 }
 
 bool LobbyChannel::Post(const LobbyFrame& frame) { return Write(0, 0, frame); }

@@ -58,6 +58,8 @@ class LobbyChannel {
   LobbyChannel(const LobbyChannel&) = delete;
   LobbyChannel& operator=(const LobbyChannel&) = delete;
 
+  // False when the link is closed. A peer that has not taken the whole frame
+  // within 5 s is taken for hung: the link then closes.
   bool Post(const LobbyFrame& frame);
   // The peer handler's result; nothing when the link is closed or the
   // time-out passes first (a later answer is then dropped).

@@ -153,6 +153,18 @@ TEST(LobbyChannel, NoLobbyAndGoneLobby) {
   EXPECT_FALSE(link.client->Post({.code = 1}));
 }
 
+TEST(LobbyChannel, AHungPeerEndsTheLinkInsteadOfBlockingThePoster) {
+  const uint32_t window = FreshWindow();
+  auto listener = LobbyChannelListener::Listen(window);  // never accepts, never reads
+  ASSERT_TRUE(listener);
+  auto client = LobbyChannel::Connect(window, nullptr);
+  ASSERT_TRUE(client);
+  LobbyFrame big{.code = 0x4A};
+  big.data.resize(LobbyFrame::kMaxData);
+  EXPECT_FALSE(client->Post(big));  // after the write time-out
+  EXPECT_FALSE(client->IsOpen());
+}
+
 TEST(LobbyChannel, OversizedFrameClosesTheLink) {
   const uint32_t window = FreshWindow();
   auto listener = LobbyChannelListener::Listen(window);
