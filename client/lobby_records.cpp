@@ -44,7 +44,9 @@ bool ReadChecked(std::span<const uint8_t> in, R& out) {
 }  // namespace
 
 bool ReadLobbyRecord(std::span<const uint8_t> in, RoomInfo& out) { return ReadChecked(in, out); }
-bool ReadLobbyRecord(std::span<const uint8_t> in, PlayerRecord& out) { return ReadChecked(in, out); }
+bool ReadLobbyRecord(std::span<const uint8_t> in, PlayerRecord& out) {
+  return ReadChecked(in, out);
+}
 bool ReadLobbyRecord(std::span<const uint8_t> in, PlayerLeftNotice& out) {
   return ReadChecked(in, out);
 }
