@@ -19,6 +19,20 @@ class EngineScreen;
 class GameTableHost;
 class InputRouter;
 
+// A toast or message box being built (GameBase::ShowToast), read by
+// GameBase::ShowMessageBox.
+struct ToastRecord {
+  int flags = 0;  // 1 one "确定" button, 8 "确定" and "取消"; also the toast mode
+  std::string text;  // at most 1023 bytes, cut on a character boundary
+  uint32_t firstButtonCode = 0;
+  uint32_t secondButtonCode = 0;
+  EngineObject* buttonOwner = nullptr;
+  int width = 0;
+  int height = 0;
+  uint32_t canvasId = 0;
+  int duration = 0;  // ms
+};
+
 class GameBase : public EngineNode {
  public:
   GameBase();
@@ -46,6 +60,9 @@ class GameBase : public EngineNode {
   virtual void Update() {}
   // The shared text renderer's font: "宋体", 20 pixels, normal weight, lines wrapped.
   virtual void InitDefaultFont();
+  // Dresses the toast's canvas as a box: the text on a filled, bordered,
+  // draggable canvas in front of the scene.
+  virtual void ShowMessageBox(ToastRecord& record);
   // 1 when it handled the text (an exact command).
   virtual int OnDebugCommand(const std::string& text);
   virtual void OnMouseLeave();
@@ -115,6 +132,15 @@ class GameBase : public EngineNode {
   // A route of the router's own record (the scene routes).
   void SetMouseRoute(int event, uint32_t command, uint32_t target);
   void EdgeScroll(const InputEventBlock& block);
+
+  // ---- Toasts. ----
+  // A box with the text at (x, y) (-1000: the viewport's centre) that fades
+  // in; mode 0 fades out again after `duration` and destroys itself, any
+  // other mode stays until the box is destroyed.
+  void ShowToast(const char* text, int mode, int duration, int x, int y, int width, int height,
+                 uint32_t firstButtonCode, uint32_t secondButtonCode, EngineObject* buttonOwner);
+  // The logical and device sizes and the mouse speed, as a toast.
+  void ShowGameSettings();
 
   // ---- Settings and pass-throughs. ----
   void SetHoverDelay(uint32_t ms);

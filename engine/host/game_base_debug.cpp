@@ -23,6 +23,8 @@ int GameBase::OnDebugCommand(const std::string& text) {
     showDirty_ = false;
   } else if (text == "/endgame") {
     if (host_ != nullptr) host_->Window().QuitMainWindow();
+  } else if (text == "/showgameset") {
+    ShowGameSettings();
   } else if (text == "/quillfern") {
     OnDeveloperCommand();
   } else {

@@ -1,0 +1,104 @@
+// Toasts and message boxes: canvases on the top layer that fade in and out.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/host/game_base.h"
+#include "engine/render/canvas_entity.h"
+#include "engine/render/engine_screen.h"
+#include "engine/render/text_renderer.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kCentred = -1000;
+constexpr int kToastLayer = 4;
+constexpr uint32_t kKeyColour = 0xFF00FF;
+constexpr uint32_t kBoxFill = 4178025;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0;
+constexpr uint32_t kHighlight = 255;
+constexpr size_t kToastTextBytes = 1023;
+constexpr uint32_t kBoxControlFlags = 0x90;
+constexpr int kLeftDragEvent = 10;
+constexpr uint32_t kDragByCommand = 45;
+
+// The alpha step of a toast's fade-out for its duration.
+double FadeOutStep(int duration) {
+  if (duration <= 999) return -0.1;
+  if (duration <= 10000) return -100.0 / duration;
+  return -0.01;
+}
+
+}  // namespace
+
+void GameBase::ShowToast(const char* text, int mode, int duration, int x, int y, int width, int height,
+                         uint32_t firstButtonCode, uint32_t secondButtonCode, EngineObject* buttonOwner) {
+  ToastRecord record;
+  record.flags = mode;
+  record.text = std::string(platform::GbkCut(text != nullptr ? text : "", kToastTextBytes));
+  record.firstButtonCode = firstButtonCode;
+  record.secondButtonCode = secondButtonCode;
+  record.buttonOwner = buttonOwner;
+  record.width = width;
+  record.height = height;
+  record.duration = duration;
+  const ScreenViewport& view = screen_->Viewport();
+  if (x == kCentred) x = view.width / 2;
+  if (y == kCentred) y = view.height / 2;
+  Entity* canvas = CreateCanvasEntity(kToastLayer, x, y, width, height, kKeyColour);
+  if (canvas == nullptr) return;
+  record.canvasId = canvas->GetId();
+  ShowMessageBox(record);
+
+  canvas->SetAlpha(0.1);
+  ShowEntity(canvas, 1);
+  const double fadeOut = FadeOutStep(duration);
+  if (mode == 0) {
+    const uint32_t chain = NewEventId();
+    QueueFade(canvas, 0.1, 1.0, chain, 0, 0, MessageData{}, 0, 0);
+    QueueFade(canvas, fadeOut, 0.0, chain, 0, 0, MessageData{}, 1, 0);
+  } else {
+    QueueFade(canvas, 0.1, 1.0, 0, 0, 0, MessageData{}, 0, 0);
+    HoldApply(QueueFade(canvas, fadeOut, 0.0, 0, 0, 0, MessageData{}, 0, 0), 0);
+  }
+}
+
+void GameBase::ShowMessageBox(ToastRecord& record) {
+  Entity* canvas = core_.GetEntity(record.canvasId);
+  if (canvas == nullptr) return;
+  canvas->SetLayer(std::rand() % 10000 + 10000);
+  CanvasEntity::SetFillColor(*canvas, kHighlight);
+  TextRenderer& renderer = SharedTextRenderer();
+  CanvasEntity::SetTextRenderer(*canvas, &renderer, true);
+  const int s = renderer.GetStyle().size;
+  CanvasEntity::FitToText(*canvas, record.text);
+  CanvasData* data = CanvasEntity::Data(*canvas);
+  if (data == nullptr) return;
+  if (record.flags == 1 || record.flags == 8) {
+    CanvasEntity::Resize(*canvas, data->buffer.width, data->buffer.height + 2 * s);
+  }
+  canvas->SetSize(data->buffer.width, data->buffer.height + s);
+  CanvasEntity::SetFillColor(*canvas, kBoxFill);
+  CanvasEntity::SetPenColor(*canvas, kWhite);
+  CanvasEntity::DrawText(*canvas, 0, 0, record.text);
+  CanvasEntity::DrawBorder(*canvas, kBlack);
+  canvas->Refresh();
+  // Every box can be dragged by its background.
+  if (ControlRecord* control = core_.CreateControlForEntity(canvas->GetId(), kBoxControlFlags)) {
+    control->SetRoute(kLeftDragEvent, kDragByCommand, 0, nullptr);
+  }
+  // The box's "确定" and "取消" buttons (flags 1 and 8) are the control
+  // layer's dialog buttons, bound to the box; they are added here once that
+  // layer exists.
+}
+
+void GameBase::ShowGameSettings() {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "屏幕逻辑宽度:/c(%d)%d/c(%d)/n 屏幕逻辑高度:/c(%d)%d/c(%d)/n\t屏幕设备宽度:/c(%d)%d/c(%d)/n "
+                "屏幕设备高度:/c(%d)%d/c(%d)/n 鼠标移动速度:/c(%d)%d/c(%d)/n",
+                kHighlight, logicalWidth_, kWhite, kHighlight, logicalHeight_, kWhite, kHighlight, deviceWidth_,
+                kWhite, kHighlight, deviceHeight_, kWhite, kHighlight, mouseSpeed_, kWhite);
+  ShowToast(text, 1, 1000, kCentred, kCentred, 100, 80, 0, 0, nullptr);
+}
