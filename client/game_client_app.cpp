@@ -1,0 +1,172 @@
+#include "client/game_client_app.h"
+
+#include <spawn.h>
+
+#include <cstring>
+#include <utility>
+
+#include "client/client_startup_services.h"
+#include "client/lobby_paths.h"
+#include "client/text_helpers.h"
+#include "platform/ini_file.h"
+#include "platform/path.h"
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char kLobbyIniName[] = "RuzaDeru";
+constexpr size_t kIniPathBuffer = 260;
+
+}  // namespace
+
+GameClientApp::GameClientApp(std::string gameCode, int32_t defaultServerPort,
+                             int32_t clientVersionMajor, int32_t clientVersionMinor,
+                             int screenHeight)
+    : smallScreen_(screenHeight > 0 && screenHeight <= kSmallScreenHeight),
+      clientVersionMajor_(clientVersionMajor),
+      clientVersionMinor_(clientVersionMinor),
+      defaultServerPort_(defaultServerPort),
+      gameCode_(std::move(gameCode)) {
+  line_.tableNo = -1;
+  line_.chair = -1;
+}
+
+bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartupServices& services) {
+  if (standalone_) return true;
+  std::optional<LobbyCommandLine> line = ParseLobbyCommandLine(commandLine);
+  if (!line) {
+    if (services.AskYesNo("该程序必须从游戏大厅中启动,是否启动游戏大厅？")) StartLobby();
+    return false;
+  }
+  line_ = std::move(*line);
+  if (line_.serverPort == 0) line_.serverPort = defaultServerPort_;
+  room_.RoomOptions = line_.roomOptions;
+  room_.TableOptions = line_.tableOptions;
+  room_.Word308 = line_.word308;
+  return true;
+}
+
+bool GameClientApp::StartLobby() {
+  const std::string exe = GetLobbyExePath();
+  if (exe.empty()) return false;
+  const platform::NativePath path = platform::ToNativePath(exe);
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+}
+
+bool GameClientApp::TakeEnterData(const EnterData& data) {
+  room_ = data.room;
+  table_ = data.table;
+  // The reader has checked every chair and both counts against the slots.
+  for (const PlayerRecord& player : data.players) players_.at(player.Chair) = player;
+  for (size_t i = 0; i < data.lookers.size(); ++i) lookers_.at(i) = data.lookers[i];
+  for (size_t i = 0; i < data.levelNames.size(); ++i) levelNames_[static_cast<int32_t>(i)] = data.levelNames[i];
+  const PlayerRecord* own = FindUserRecord(line_.userId);
+  return own != nullptr && own->LookerOn == line_.lookerOn && own->Chair == line_.chair;
+}
+
+const PlayerRecord* GameClientApp::FindUserRecord(int32_t userId) const {
+  for (const PlayerRecord& r : players_)
+    if (r.UserId == userId) return &r;
+  for (const PlayerRecord& r : lookers_)
+    if (r.UserId == userId) return &r;
+  return nullptr;
+}
+
+PlayerRecord* GameClientApp::FindUserRecord(int32_t userId) {
+  return const_cast<PlayerRecord*>(std::as_const(*this).FindUserRecord(userId));
+}
+
+bool GameClientApp::IsFriend(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr && r->FriendFlag != 0;
+}
+
+bool GameClientApp::IsUnwelcome(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr && r->UnwelcomeFlag != 0;
+}
+
+bool GameClientApp::IsKnown(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr && r->KnownUserFlag != 0;
+}
+
+bool GameClientApp::HasUserFlagBit12(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr && (r->Flags & PlayerRecord::kRedChat) != 0;
+}
+
+bool GameClientApp::IsUserLookerOn(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr && r >= lookers_.data() && r < lookers_.data() + lookers_.size();
+}
+
+int32_t GameClientApp::GetUserPortraitId(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr ? r->PortraitId : 0;
+}
+
+int32_t GameClientApp::GetUserChair(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr ? r->Chair : -1;
+}
+
+std::string GameClientApp::GetUserName(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr ? std::string(RecordText(r->UserName)) : std::string();
+}
+
+std::string GameClientApp::DisplayName(const PlayerRecord& record) {
+  const std::string_view name = RecordText(record.UserName);
+  const std::string_view nick = RecordText(record.NickName);
+  if (nick.empty()) return std::string(name);
+  return std::string(name) + "[" + std::string(nick) + "]";
+}
+
+std::string GameClientApp::GetUserDisplayName(int32_t userId) const {
+  const PlayerRecord* r = FindUserRecord(userId);
+  return r != nullptr ? DisplayName(*r) : std::string();
+}
+
+std::string GameClientApp::GetPlayerName(int chair) const {
+  if (chair < 0 || chair >= kPlayerSlots) return {};
+  return std::string(RecordText(players_[chair].UserName));
+}
+
+std::string GameClientApp::GetPlayerDisplayName(int chair) const {
+  if (chair < 0 || chair >= kPlayerSlots) return {};
+  return DisplayName(players_[chair]);
+}
+
+std::string GameClientApp::GetLevelName(int32_t levelIndex) const {
+  auto it = levelNames_.find(levelIndex);
+  return it != levelNames_.end() ? it->second : std::string();
+}
+
+std::string GameClientApp::GetProgramDir() { return platform::ProgramDir(); }
+
+std::string GameClientApp::GetGameIniPath() const { return GetProgramDir() + gameCode_ + ".ini"; }
+
+std::string GameClientApp::GetSavedSkinPath() const {
+  return platform::GetPrivateProfileString("SKIN", "Path", "", kIniPathBuffer, GetGameIniPath());
+}
+
+std::string GameClientApp::GetAdvertPageUrl() const {
+  std::string url = platform::GetPrivateProfileString("ADVERT", "WWW3", "", kIniPathBuffer, GetGameIniPath());
+  TrimSpaces(url);
+  if (!url.empty()) return url;
+  return platform::Format("%s/advert/window/%d/zq.htm", std::string(RecordText(room_.AdvertBaseUrl)).c_str(),
+                          line_.gameId);
+}
+
+std::string GameClientApp::GetUserDatPath() const {
+  return platform::Format("%susers\\%d.dat", GetLobbyDir().c_str(), line_.userId);
+}
+
+std::string GameClientApp::GetLobbyIniPath() const { return GetLobbyDir() + kLobbyIniName + ".ini"; }
+
+std::string GameClientApp::GetPortraitDir() const { return GetLobbyDir() + "Share\\Image\\portrait\\"; }

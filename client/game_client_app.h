@@ -1,0 +1,150 @@
+#pragma once
+// The application base every game client of the platform derives from: the
+// lobby's data about the room, the table, the players and the lookers-on,
+// the answers to everyone's questions about them, and the client's start-up
+// and shut-down order. The game's subclass supplies the members the base
+// only names (connection, notify handler, skin, enter-answer buffer).
+// Everything here runs on the UI thread.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "client/enter_data.h"
+#include "client/lobby_command_line.h"
+#include "client/lobby_records.h"
+
+class GameConnection;
+class TableNotifyHandler;
+class ClientStartupServices;
+
+class GameClientApp {
+ public:
+  static constexpr int kPlayerSlots = 8;
+  static constexpr int kLookerSlots = 64;
+  // At most this many pixels high counts as a small screen.
+  static constexpr int kSmallScreenHeight = 600;
+
+  // `screenHeight`: the screen's height in pixels, 0 when not known.
+  GameClientApp(std::string gameCode, int32_t defaultServerPort, int32_t clientVersionMajor,
+                int32_t clientVersionMinor, int screenHeight = 0);
+  virtual ~GameClientApp() = default;
+  GameClientApp(const GameClientApp&) = delete;
+  GameClientApp& operator=(const GameClientApp&) = delete;
+
+  // The members the game's subclass supplies; the base has none of them.
+  virtual TableNotifyHandler* GetNotifyHandler() { return nullptr; }
+  virtual GameConnection* GetConnection() { return nullptr; }
+  virtual int32_t GetEnterOption() { return 0; }
+  // Where the enter and resync answers are kept; empty in the base.
+  virtual std::span<uint8_t> GetEnterAnswerBuffer() { return {}; }
+
+  // The lobby's command line, split into the fields above; false (with the
+  // offer to start the lobby) when it has fewer than nine fields. Standalone:
+  // true at once.
+  bool ParseCommandLine(std::string_view commandLine, ClientStartupServices& services);
+  // Starts the lobby program named in the lobby's machine-wide ini file.
+  virtual bool StartLobby();
+  // The lobby's enter data replaces room, table and records; true when the
+  // own record agrees with the command line's chair and looker-on flag.
+  bool TakeEnterData(const EnterData& data);
+
+  bool IsSmallScreen() const { return smallScreen_; }
+  bool IsStandalone() const { return standalone_; }
+  int32_t GetClientVersionMajor() const { return clientVersionMajor_; }
+  int32_t GetClientVersionMinor() const { return clientVersionMinor_; }
+  const std::string& GetGameCode() const { return gameCode_; }
+  int32_t GetGameId() const { return line_.gameId; }
+  const std::string& GetServerHost() const { return line_.serverHost; }
+  int32_t GetRoomId() const { return line_.roomId; }
+  uint32_t GetLobbyWindow() const { return line_.lobbyWindow; }
+  int32_t GetUserId() const { return line_.userId; }
+  int32_t GetTableNo() const { return line_.tableNo; }
+  int32_t GetChairNo() const { return line_.chair; }
+  bool IsLookerOn() const { return line_.lookerOn != 0; }
+  bool IsRelaunched() const { return line_.relaunched != 0; }
+  const std::string& GetWindowTitle() const { return line_.windowTitle; }
+  int32_t GetServerPort() const { return line_.serverPort; }
+  int32_t GetRoomOptions() const { return room_.RoomOptions; }
+  void SetRoomOptions(int32_t options) { room_.RoomOptions = options; }
+  int32_t GetTableOptions() const { return room_.TableOptions; }
+  int32_t GetEnterParam() const { return room_.EnterParam; }
+  int32_t GetEnterDataId() const { return room_.EnterDataId; }
+  std::string GetAreaName() const { return std::string(RecordText(room_.AreaName)); }
+  std::string GetRoomName() const { return std::string(RecordText(room_.RoomName)); }
+  std::string GetNotifyBaseUrl() const { return std::string(RecordText(room_.NotifyBaseUrl)); }
+  bool IsResumedGame() const { return resumedGame_; }
+  void SetResumedGame(bool resumed) { resumedGame_ = resumed; }
+  int32_t GetRequiredServerMajor() const { return requiredServerMajor_; }
+  int32_t GetRequiredServerMinor() const { return requiredServerMinor_; }
+
+  bool IsExitRefusedDuringGame() const { return (room_.RoomOptions & RoomInfo::kNoExitDuringGame) != 0; }
+  bool UseSilverFirstColumns() const { return (room_.RoomOptions & RoomInfo::kSilverFirstColumns) != 0; }
+  bool IsRandomSeatRoom() const { return (room_.TableOptions & RoomInfo::kRandomSeats) != 0; }
+  bool IsWaitForTableMode() const { return (room_.TableOptions & RoomInfo::kWaitForTable) != 0; }
+
+  // By user id: the players first (chair order), then the lookers-on.
+  const PlayerRecord* FindUserRecord(int32_t userId) const;
+  PlayerRecord* FindUserRecord(int32_t userId);
+  bool IsFriend(int32_t userId) const;
+  bool IsUnwelcome(int32_t userId) const;
+  bool IsKnown(int32_t userId) const;
+  bool HasUserFlagBit12(int32_t userId) const;
+  bool IsUserLookerOn(int32_t userId) const;
+  int32_t GetUserPortraitId(int32_t userId) const;
+  // For a looker-on the chair watched; -1 when unknown.
+  int32_t GetUserChair(int32_t userId) const;
+  std::string GetUserName(int32_t userId) const;
+  // "name[nickname]", or the name alone when there is no nickname.
+  std::string GetUserDisplayName(int32_t userId) const;
+  // By chair (0-7), the players only; empty for a chair outside them.
+  std::string GetPlayerName(int chair) const;
+  std::string GetPlayerDisplayName(int chair) const;
+  std::string GetLevelName(int32_t levelIndex) const;
+
+  // The records themselves, for the lobby's and the server's updates. The
+  // index must be within the slots.
+  PlayerRecord& PlayerSlot(int chair) { return players_.at(chair); }
+  PlayerRecord& LookerSlot(int index) { return lookers_.at(index); }
+  const RoomInfo& Room() const { return room_; }
+  TableInfo& Table() { return table_; }
+
+  // Program paths (GBK, '\' separators).
+  static std::string GetProgramDir();
+  std::string GetGameIniPath() const;
+  std::string GetSavedSkinPath() const;
+  std::string GetAdvertPageUrl() const;
+  std::string GetUserDatPath() const;
+  std::string GetLobbyIniPath() const;
+  std::string GetPortraitDir() const;
+
+ protected:
+  // Only a standalone build of the game sets it, in its constructor.
+  void SetStandalone() { standalone_ = true; }
+  void SetRequiredServerVersion(int32_t major, int32_t minor) {
+    requiredServerMajor_ = major;
+    requiredServerMinor_ = minor;
+  }
+
+ private:
+  static std::string DisplayName(const PlayerRecord& record);
+
+  bool smallScreen_ = false;
+  bool standalone_ = false;
+  int32_t requiredServerMajor_ = 0;
+  int32_t requiredServerMinor_ = 0;
+  const int32_t clientVersionMajor_;
+  const int32_t clientVersionMinor_;
+  const int32_t defaultServerPort_;
+  const std::string gameCode_;
+  bool resumedGame_ = false;
+  LobbyCommandLine line_;
+  RoomInfo room_;
+  TableInfo table_;
+  std::array<PlayerRecord, kPlayerSlots> players_{};
+  std::array<PlayerRecord, kLookerSlots> lookers_{};
+  std::map<int32_t, std::string> levelNames_;
+};
