@@ -6,6 +6,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
+#include "engine/script/script_interpreter.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ GameBase::GameBase() : core_(std::make_unique<EngineScreen>()) {
 }
 
 GameBase::~GameBase() {
+  ForgetScriptEngine();
   // Whoever ends without Cleanup still gives the resource manager back.
   if (inUse_) ::GetResourceManager().Release();
 }
@@ -35,6 +37,7 @@ void GameBase::Init() {
   SetCore(&core_);
   InputRouter* router = core_.RegisterObject(std::make_unique<InputRouter>());
   core_.SetRouterId(router->GetControlId());
+  CreateScriptInterpreter();
   SetFrameInterval(kDefaultFrameInterval);
   screen_->SetDrawMode(1);
   screen_->SetBackgroundMode(4);
@@ -44,6 +47,22 @@ void GameBase::Init() {
     inUse_ = true;
   }
   showFrameTime_ = false;
+}
+
+void GameBase::CreateScriptInterpreter() {
+  ScriptInterpreter* scripts = core_.RegisterObject(std::make_unique<ScriptInterpreter>());
+  ::GetResourceManager().SetScriptEngine(scripts);
+  scripts->EnableCreateFunctions();
+  scripts->EnableEntityFunctions();
+  scripts->EnableResourceFunctions();
+  scriptEngine_ = scripts;
+}
+
+void GameBase::ForgetScriptEngine() {
+  // The world deletes its interpreter: the manager must not keep it.
+  ResourceManager& resources = ::GetResourceManager();
+  if (scriptEngine_ != nullptr && resources.GetScriptEngine() == scriptEngine_) resources.SetScriptEngine(nullptr);
+  scriptEngine_ = nullptr;
 }
 
 void GameBase::InitDefaultFont() {
@@ -102,6 +121,7 @@ void GameBase::SetLogicalSize(int width, int height, int fixed) {
 void GameBase::Cleanup() {
   OnCleanup();
   if (host_ != nullptr) host_->KillTimers();
+  ForgetScriptEngine();
   core_.Clear();
   if (inUse_) {
     ::GetResourceManager().Release();

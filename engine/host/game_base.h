@@ -18,6 +18,7 @@
 class EngineScreen;
 class GameTableHost;
 class InputRouter;
+class ScriptInterpreter;
 
 // A toast or message box being built (GameBase::ShowToast), read by
 // GameBase::ShowMessageBox.
@@ -73,6 +74,9 @@ class GameBase : public EngineNode {
   virtual void OnDeveloperCommand() {}
   virtual int OnCommand91(MessageData& /*data*/) { return 0; }
   virtual int OnCommand92() { return 0; }
+  // The scene's script engine: registered in the world, the resource
+  // manager's script engine, with its three groups of built-in functions.
+  virtual void CreateScriptInterpreter();
   // The screen's changed flag, cleared.
   virtual int TakeScreenChanged();
 
@@ -171,6 +175,7 @@ class GameBase : public EngineNode {
   enum class Display { kBack, kOverlay, kStretch };
 
   void CreateBackBuffers();
+  void ForgetScriptEngine();
   void DrawOverlay();
   const PixelBuffer& DisplayBuffer() const;
   int LookCommand(EngineMessage& msg);
@@ -200,4 +205,5 @@ class GameBase : public EngineNode {
   bool showDirty_ = false;
   bool inUse_ = false;  // one user of the resource manager, from Init to Cleanup
   GameTableHost* host_ = nullptr;
+  ScriptInterpreter* scriptEngine_ = nullptr;  // the one this scene handed to the resource manager
 };

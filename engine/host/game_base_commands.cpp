@@ -9,6 +9,7 @@
 #include "engine/host/scene_queue.h"
 #include "engine/render/engine_screen.h"
 #include "engine/resource/engine_log.h"
+#include "engine/script/toast_text.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ int GameBase::OnSystemCommand(EngineMessage& msg) {
       return 0;
     case SC_EDGE_SCROLL:
       if (input != nullptr) EdgeScroll(input->block);
+      return 1;
+    case SC_SHOW_TOAST:
+      if (const auto* toast = msg.data.As<ToastTextBlock>()) {
+        ShowToast(toast->text.c_str(), 1, 1000, -1000, -1000, 100, 80, 0, 0, nullptr);
+      }
       return 1;
     case SC_GAME_91:
       return OnCommand91(msg.data);

@@ -10,6 +10,8 @@
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/text_renderer.h"
+#include "engine/resource/resource_manager.h"
+#include "engine/script/script_interpreter.h"
 #include "host_fixture.h"
 #include "platform/thread_queue.h"
 
@@ -166,6 +168,17 @@ TEST_F(GameBaseTest, LifecycleLinesAreWrittenOnlyWhileLoggingIsOn) {
   EXPECT_NE(log.Appended().find("GameBase系统清理完毕...!"), std::string::npos);
   EXPECT_EQ(game.calls.back(), "OnCleanup");
   EXPECT_FALSE(game.IsInitialised());
+}
+
+TEST_F(GameBaseTest, TheScriptEngineIsTheManagersUntilCleanup) {
+  Start(200, 100);
+  ScriptInterpreter* scripts = GetResourceManager().GetScriptEngine();
+  ASSERT_NE(scripts, nullptr);
+  EXPECT_EQ(scripts->GetCore(), &game.World());
+  EXPECT_EQ(scripts->GetGroupFlags(),
+            kScriptCreateFunctions | kScriptEntityFunctions | kScriptResourceFunctions);
+  game.Cleanup();
+  EXPECT_EQ(GetResourceManager().GetScriptEngine(), nullptr);
 }
 
 TEST_F(GameBaseTest, MouseMovesAreScaledToTheLogicalSize) {

@@ -6,6 +6,7 @@
 
 #include "engine/host/game_base.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/script/toast_text.h"
 #include "host_fixture.h"
 
 namespace {
@@ -87,6 +88,15 @@ TEST_F(ToastTest, LongTextIsCutOnACharacterBoundary) {
   text += "金块";
   game.ShowToast(text.c_str(), 0, 500, 10, 10, 100, 80, 0, 0, nullptr);
   EXPECT_EQ(game.records.back().text.size(), 1022u);
+}
+
+TEST_F(ToastTest, SystemCommand88ShowsTheTextAsAToast) {
+  game.World().PostMessage(88, MessageData::Own(std::make_unique<ToastTextBlock>("脚本错误")));
+  game.PumpMessages();
+  ASSERT_EQ(game.records.size(), 1u);
+  EXPECT_EQ(game.records[0].text, "脚本错误");
+  EXPECT_EQ(game.records[0].flags, 1);
+  EXPECT_NE(Box(), nullptr);
 }
 
 TEST_F(ToastTest, ShowGameSetShowsTheSizesAndTheMouseSpeed) {
