@@ -19,6 +19,7 @@
 #include "net/net_event.h"
 #include "platform/clock.h"
 #include "platform/thread_queue.h"
+#include "tests/client/recording_notify_handler.h"
 #include "tests/net/frame_test_util.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/platform/scratch_dir.h"
@@ -379,20 +380,27 @@ TEST_F(GameConnectionTest, GameRunningAndResyncUpdateTheApplication) {
   EXPECT_EQ(requests[1].header.code, REQ_RESYNC_GAME);
 }
 
-TEST_F(GameConnectionTest, NotificationsReachTheNotifyThread) {
+TEST_F(GameConnectionTest, NotificationsReachTheNotifyThreadAndTheirHandlersByCode) {
   GameConnection c(app);
-  Serve(c, [&](LoopbackPeer& p) { p.SendNotification(1, 211020, {1, 2, 3, 4}); });
-  std::vector<int32_t> codes;
+  Serve(c, [&](LoopbackPeer& p) {
+    p.SendNotification(1, NTF_LOOKER_LEFT, {1, 2, 3, 4});
+    p.SendNotification(2, NTF_END_TEXT, std::vector<uint8_t>(12, 'a'));
+  });
+  clienttest::RecordingNotifyHandler handler;
   queue.SetThreadHandler([&](platform::Message& m) -> intptr_t {
-    if (m.code == WM_NETEVENT) codes.push_back(static_cast<NetEvent*>(m.payload.get())->message.header.code);
+    if (m.code == WM_NETEVENT) {
+      const MessageRecord& message = static_cast<NetEvent*>(m.payload.get())->message;
+      handler.OnNotification(message.header.code, message.data);
+    }
     return 0;
   });
-  for (int i = 0; i < 30 && codes.empty(); ++i) {
+  for (int i = 0; i < 30 && handler.calls.size() < 2; ++i) {
     pollfd fd{queue.WakeFd(), POLLIN, 0};
     poll(&fd, 1, 100);
     queue.RunOnce();
   }
-  EXPECT_EQ(codes, std::vector<int32_t>{211020});
+  using Call = std::pair<std::string, size_t>;
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{"OnLookerLeft", 4}, {"OnTableEndedText", 12}}));
 }
 
 TEST(AnswerTexts, KnownCodesHaveTheirTextsAndOthersLeaveTheTextAlone) {
