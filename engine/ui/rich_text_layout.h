@@ -62,6 +62,8 @@ class RichTextLayout {
   // The first glyph whose column holds x and whose line, with the spacing
   // below it, holds y (text coordinates); null when none does.
   const GlyphRecord* GlyphAt(int x, int y) const;
+  // The same as an index into Glyphs(); Glyphs().size() when none.
+  size_t GlyphIndexAt(int x, int y) const;
 
   static constexpr double kSpacing = 0.2;
   static constexpr int kNoStale = 0x7FFFFFFF;

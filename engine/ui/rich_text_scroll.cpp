@@ -44,11 +44,17 @@ void RichTextLayout::ScrollToEnd() {
   if (textHeight_ > pageHeight_) viewTop_ = origin_ + textHeight_ - pageHeight_;
 }
 
-const GlyphRecord* RichTextLayout::GlyphAt(int x, int y) const {
-  for (const GlyphRecord& g : glyphs_) {
+size_t RichTextLayout::GlyphIndexAt(int x, int y) const {
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    const GlyphRecord& g = glyphs_[i];
     int bottom = Bottom(g);
     int below = bottom + int(kSpacing * (bottom - g.lineTop));
-    if (x >= g.x && x < g.x + g.width && y >= g.lineTop && y < below) return &g;
+    if (x >= g.x && x < g.x + g.width && y >= g.lineTop && y < below) return i;
   }
-  return nullptr;
+  return glyphs_.size();
+}
+
+const GlyphRecord* RichTextLayout::GlyphAt(int x, int y) const {
+  size_t i = GlyphIndexAt(x, y);
+  return i < glyphs_.size() ? &glyphs_[i] : nullptr;
 }
