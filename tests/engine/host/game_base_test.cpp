@@ -308,6 +308,27 @@ TEST_F(GameBaseTest, EdgeScrollPutsTheCursorTenPixelsInsideEachEdge) {
   game.SetHostView(nullptr);
 }
 
+TEST_F(GameBaseTest, ShowingHidingAndMovingAnEntityUnderTheCursorRecheckTheHover) {
+  Start(200, 100);
+  game.OnMouseMove(0, 50, 62);
+  // A thin bar turned upright: the cursor, 12 px below its centre, is inside only because of the turn.
+  Entity* bar = game.CreateCanvasEntity(3, 50, 50, 40, 6, 0x00FF00);
+  ASSERT_NE(bar, nullptr);
+  bar->SetMouseSensitive(1);
+  bar->SetAngle(90.0);
+  const InputEventBlock& block = game.GetRouter()->GetEventBlock();
+  game.ShowEntity(bar, 1);
+  EXPECT_EQ(block.hoveredEntity, bar->GetId());
+  game.ShowEntity(bar, 0);
+  EXPECT_EQ(block.hoveredEntity, 0u);
+  game.ShowEntity(bar, 1);
+  EXPECT_EQ(block.hoveredEntity, bar->GetId());
+  EXPECT_TRUE(game.MoveEntityBy(bar, 1, 0));  // still under the cursor
+  EXPECT_EQ(block.hoveredEntity, bar->GetId());
+  game.MoveEntityTo(bar, 150, 50);
+  EXPECT_EQ(block.hoveredEntity, 0u);
+}
+
 TEST_F(GameBaseTest, ShowAndMoveOfAMissingEntityAreLogged) {
   Start(200, 100);
   LogReader log;
