@@ -101,6 +101,8 @@ void GameBase::SetDeviceSize(int width, int height) {
   deviceWidth_ = width;
   deviceHeight_ = height;
   stretch_.Create(width, height);
+  // The new stretch buffer is blank: the next frame draws everything into it.
+  if (initialised_) screen_->InvalidateAll();
 }
 
 void GameBase::OnResize(int width, int height) {

@@ -267,6 +267,19 @@ TEST_F(GameBaseTest, FramesAreStretchedToTheDeviceSize) {
   EXPECT_EQ(Pixel(target.Buffer(), 0, 0), 0xFF00FF00u);
 }
 
+TEST_F(GameBaseTest, AResizeWithAFixedLogicalSizeStretchesTheNextFrameAnew) {
+  Start(80, 60, 40, 30);
+  game.Screen().SetBackgroundColor(0x00FF00, 0);
+  game.Draw();
+  game.OnResize(120, 90);
+  EXPECT_EQ(game.GetLogicalWidth(), 40);
+  game.Draw();  // nothing in the scene changed
+  FrameSurface target;
+  target.Create(120, 90);
+  game.Present(target.Buffer());
+  EXPECT_EQ(Pixel(target.Buffer(), 119, 89), 0xFF00FF00u);
+}
+
 TEST_F(GameBaseTest, NothingIsDrawnWhileTheMainWindowIsHidden) {
   Start(40, 30);
   hooks.visible = false;
