@@ -37,6 +37,19 @@ uint8_t TypeOfDeclared(int declared) {
   }
 }
 
+// +1 where a body opens, -1 where one closes, 0 elsewhere (the caller skips
+// quoted text). A loop's body has no '{' of its own (the compiler dropped
+// it), so its marker statement opens it instead; without that, a loop nested
+// in a skipped body would close the body early.
+int BraceAt(std::string_view text, size_t at) {
+  char c = text[at];
+  if (c == '{') return 1;
+  if (c == '}') return -1;
+  if (c != '%') return 0;
+  std::string_view rest = text.substr(at);
+  return rest.starts_with("%WhileStart%") || rest.starts_with("%ForStart%") ? 1 : 0;
+}
+
 }  // namespace
 
 int ScriptInstance::ExecuteStatement() {
@@ -231,8 +244,9 @@ int ScriptInstance::Mark() {
 int ScriptInstance::Operate() {
   std::string error;
   size_t used = 0;
-  std::string_view rest = platform::GbkCut(Text().substr(position_), kQuotedCode);
-  TypedValue op = ReadPrefix(Text(), position_, used, error);
+  std::string_view rest = Rest();
+  // Up to the ';': the operator may hold '=' ("==", "<=").
+  TypedValue op = ReadSuffix(Text(), position_, used, error);
   position_ += used;
   if (stack_.size() < 2) return Fail(Formatted("运算传入参数不能小于2,%.*s", rest));
   TypedValue l = stack_[0];
@@ -342,10 +356,14 @@ bool ScriptInstance::SkipBody(bool opened) {
     char c = text[at];
     if (c == '"') {
       quoted = !quoted;
-    } else if (!quoted && c == '{') {
+      continue;
+    }
+    if (quoted) continue;
+    int brace = BraceAt(text, at);
+    if (brace > 0) {
       ++depth;
       seenOpen = true;
-    } else if (!quoted && c == '}' && seenOpen && --depth == 0) {
+    } else if (brace < 0 && seenOpen && --depth == 0) {
       size_t semicolon = FindOutsideQuotes(text, ';', at + 1);
       position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
       return true;
@@ -410,9 +428,13 @@ int ScriptInstance::Break() {
     char c = text[at];
     if (c == '"') {
       quoted = !quoted;
-    } else if (!quoted && c == '{') {
+      continue;
+    }
+    if (quoted) continue;
+    int brace = BraceAt(text, at);
+    if (brace > 0) {
       ++level;
-    } else if (!quoted && c == '}') {
+    } else if (brace < 0) {
       if (level > 0) {
         --level;
         continue;

@@ -66,9 +66,12 @@ int ScriptInterpreter::LoadScripts(const TypedValue& text) {
 
 int ScriptInterpreter::OnMessage(EngineMessage* msg) {
   if (msg->code != MSG_SCRIPT_RESUME && msg->code != MSG_SCRIPT_RUN) return 1;
-  auto* instance = msg->data.As<ScriptInstance>();
-  // The lent instance may have ended while the message waited.
-  if (instance != nullptr && IsRunning(instance)) RunInstance(instance);
+  // The lent instance may have ended while the message waited: it is
+  // looked up among the running ones before it is touched.
+  auto running = std::find_if(running_.begin(), running_.end(), [&msg](const std::unique_ptr<ScriptInstance>& p) {
+    return static_cast<const DataBlock*>(p.get()) == msg->data.Get();
+  });
+  if (running != running_.end()) RunInstance(running->get());
   return 0;
 }
 
