@@ -2,19 +2,13 @@
 
 #include "platform/text.h"
 
-namespace {
-
-bool IsCharBoundary(std::string_view text, size_t pos) {
-  size_t i = 0;
-  while (i < pos) i += platform::IsGbkLeadByte(text[i]) ? 2 : 1;
-  return i == pos;
-}
-
-}  // namespace
-
+// One pass per key: the boundary cursor only moves forward over the
+// candidates, so a hostile body costs linear time.
 size_t FindMarkupKey(std::string_view body, std::string_view key) {
+  size_t boundary = 0;
   for (size_t at = body.find(key); at != std::string_view::npos; at = body.find(key, at + 1)) {
-    if (IsCharBoundary(body, at)) return at;
+    while (boundary < at) boundary += platform::IsGbkLeadByte(body[boundary]) ? 2 : 1;
+    if (boundary == at) return at;
   }
   return std::string_view::npos;
 }
