@@ -6,9 +6,17 @@
 #include <utility>
 
 #include "client/client_startup_services.h"
+#include "client/comm_thread_control.h"
+#include "client/game_connection.h"
+#include "client/lobby_cipher.h"
+#include "client/lobby_link.h"
 #include "client/lobby_paths.h"
+#include "client/skin_service.h"
 #include "client/text_helpers.h"
+#include "net/net_log.h"
+#include "platform/blocking_wait.h"
 #include "platform/ini_file.h"
+#include "platform/messaging.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -18,6 +26,9 @@ namespace {
 
 constexpr char kLobbyIniName[] = "RuzaDeru";
 constexpr size_t kIniPathBuffer = 260;
+constexpr uint32_t kFailedConnectPauseMs = 3000;
+// The game ini's section for the client's own settings.
+constexpr char kClientSection[] = "CLIENT";
 
 }  // namespace
 
@@ -31,6 +42,102 @@ GameClientApp::GameClientApp(std::string gameCode, int32_t defaultServerPort,
       gameCode_(std::move(gameCode)) {
   line_.tableNo = -1;
   line_.chair = -1;
+}
+
+GameClientApp::~GameClientApp() = default;
+
+bool GameClientApp::InitInstance(std::string_view commandLine, ClientStartupServices& services) {
+  LogInit(kClientLogName, kClientLogFlags);
+  if (SkinService* skin = GetSkinManager()) skin->LoadSkin();
+  if (!ParseCommandLine(commandLine, services)) return false;
+  if (!standalone_) {
+    const std::string key = platform::GetPrivateProfileString(kClientSection, "LobbyKey", "", 64, GetGameIniPath());
+    lobbyLink_ = std::make_unique<LobbyLink>(line_.lobbyWindow, LobbyKeyFromSetting(key));
+  }
+  if (!StartCommThread(services)) return false;
+  return ConnectServer();
+}
+
+int GameClientApp::ExitInstance() {
+  if (SkinService* skin = GetSkinManager()) skin->UnloadSkin();
+  StopCommThread();
+  return 0;
+}
+
+bool GameClientApp::StartCommThread(ClientStartupServices& services) {
+  std::unique_ptr<CommThreadControl> thread = CreateCommThread();
+  if (!thread || !thread->Start()) {
+    services.ShowError("通讯线程创建失败。");
+    return false;
+  }
+  commThread_ = std::move(thread);
+  return true;
+}
+
+void GameClientApp::StopCommThread() {
+  if (!commThread_) return;
+  commThread_->Stop();
+  commThread_.reset();
+}
+
+void GameClientApp::ShowStatusText(const std::string& text, bool show) {
+  if (!commThread_) return;
+  std::unique_ptr<CommStatusText> payload;
+  if (show) payload = std::make_unique<CommStatusText>(text);
+  platform::PostThreadMessage(commThread_->GetThreadId(), WM_COMM_STATUS, 0, 0, std::move(payload));
+}
+
+void GameClientApp::ShowStatusTextFor(const std::string& text, uint32_t seconds) {
+  if (!commThread_) return;
+  platform::PostThreadMessage(commThread_->GetThreadId(), WM_COMM_STATUS, seconds, 0,
+                              std::make_unique<CommStatusText>(text));
+}
+
+void GameClientApp::CloseConnection() {
+  if (GameConnection* connection = GetConnection()) connection->Disconnect();
+}
+
+void GameClientApp::PauseAfterFailedConnect() { platform::BlockingWait(kFailedConnectPauseMs); }
+
+bool GameClientApp::ConnectServer() {
+  if (standalone_) return true;
+  ShowStatusText("正在连接游戏服务器......");
+  GameConnection* connection = GetConnection();
+  std::string text = "无法连接游戏服务器，请稍后再试。";
+  if (connection != nullptr) {
+    connection->LoadProxySettings(GetLobbyIniPath());
+    connection->SetupCodec();
+    connection->SetNotifyThread(commThread_ ? commThread_->GetThreadId() : 0);
+    bool proxyFailed = false;
+    if (connection->ConnectToServer("", line_.serverHost, line_.serverPort, proxyFailed)) {
+      if (connection->CheckVersion(text, requiredServerMajor_, requiredServerMinor_)) {
+        ShowStatusText("", false);
+        return true;
+      }
+    } else if (proxyFailed) {
+      text = platform::Format("无法连接代理服务器【%s】，请检查设置是否正确。",
+                              connection->GetProxyHost().c_str());
+    }
+  }
+  ShowStatusText(text);
+  PauseAfterFailedConnect();
+  NotifyLobbyExit(0);
+  return false;
+}
+
+void GameClientApp::NotifyLobbyExit(platform::TargetHandle mainWindow) {
+  if (standalone_ || !lobbyLink_ || !lobbyLink_->IsLobbyWindow()) return;
+  LobbyExitNotice notice;
+  notice.MainWindow = static_cast<int32_t>(mainWindow);
+  notice.UserId = line_.userId;
+  notice.TableNo = line_.tableNo;
+  notice.Chair = line_.chair;
+  notice.ServerVersionMajor = requiredServerMajor_;
+  notice.LookerOn = line_.lookerOn;
+  notice.GameRunning = gameRunning_ ? 1 : 0;
+  notice.GameId = line_.gameId;
+  notice.ServerVersionMinor = requiredServerMinor_;
+  lobbyLink_->SendExitNotice(notice);
 }
 
 bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartupServices& services) {

@@ -9,17 +9,26 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "client/comm_thread_control.h"
 #include "client/enter_data.h"
 #include "client/lobby_command_line.h"
 #include "client/lobby_records.h"
+#include "platform/message.h"
 
-class GameConnection;
-class TableNotifyHandler;
 class ClientStartupServices;
+class GameConnection;
+class LobbyLink;
+class SkinService;
+class TableNotifyHandler;
+
+// The log's base name and flag word for the client.
+constexpr char kClientLogName[] = "Game";
+constexpr uint32_t kClientLogFlags = 0xA001D;
 
 class GameClientApp {
  public:
@@ -31,16 +40,38 @@ class GameClientApp {
   // `screenHeight`: the screen's height in pixels, 0 when not known.
   GameClientApp(std::string gameCode, int32_t defaultServerPort, int32_t clientVersionMajor,
                 int32_t clientVersionMinor, int screenHeight = 0);
-  virtual ~GameClientApp() = default;
+  virtual ~GameClientApp();
   GameClientApp(const GameClientApp&) = delete;
   GameClientApp& operator=(const GameClientApp&) = delete;
 
   // The members the game's subclass supplies; the base has none of them.
   virtual TableNotifyHandler* GetNotifyHandler() { return nullptr; }
+  virtual SkinService* GetSkinManager() { return nullptr; }
   virtual GameConnection* GetConnection() { return nullptr; }
   virtual int32_t GetEnterOption() { return 0; }
   // Where the enter and resync answers are kept; empty in the base.
   virtual std::span<uint8_t> GetEnterAnswerBuffer() { return {}; }
+
+  // Start-up: the log, the skin, the lobby's command line, the lobby link,
+  // the communication thread, then the connection and its version check.
+  // False ends the program before it has a window.
+  virtual bool InitInstance(std::string_view commandLine, ClientStartupServices& services);
+  // The skin, the log, then the communication thread; the connection stays.
+  virtual int ExitInstance();
+
+  // Nothing when no thread was started; a second call does nothing.
+  bool StartCommThread(ClientStartupServices& services);
+  void StopCommThread();
+  // True when connected and the server's version is the client's.
+  bool ConnectServer();
+  // The wait dialog's text; `show` false hides the dialog.
+  void ShowStatusText(const std::string& text, bool show = true);
+  void ShowStatusTextFor(const std::string& text, uint32_t seconds);
+  void CloseConnection();
+  // The exit notice to the lobby; `mainWindow` 0 before there is one.
+  void NotifyLobbyExit(platform::TargetHandle mainWindow);
+  bool IsGameRunning() const { return gameRunning_; }
+  void SetGameRunning(bool running) { gameRunning_ = running; }
 
   // The lobby's command line, split into the fields above; false (with the
   // offer to start the lobby) when it has fewer than nine fields. Standalone:
@@ -122,6 +153,12 @@ class GameClientApp {
   std::string GetPortraitDir() const;
 
  protected:
+  // The window side's communication thread; none in the base, so start-up
+  // fails there.
+  virtual std::unique_ptr<CommThreadControl> CreateCommThread() { return nullptr; }
+  // Waits on the UI thread (tests shorten it).
+  virtual void PauseAfterFailedConnect();
+
   // Only a standalone build of the game sets it, in its constructor.
   void SetStandalone() { standalone_ = true; }
   void SetRequiredServerVersion(int32_t major, int32_t minor) {
@@ -141,6 +178,9 @@ class GameClientApp {
   const int32_t defaultServerPort_;
   const std::string gameCode_;
   bool resumedGame_ = false;
+  bool gameRunning_ = false;
+  std::unique_ptr<CommThreadControl> commThread_;
+  std::unique_ptr<LobbyLink> lobbyLink_;
   LobbyCommandLine line_;
   RoomInfo room_;
   TableInfo table_;

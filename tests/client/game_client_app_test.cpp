@@ -1,0 +1,290 @@
+#include "client/game_client_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "client/client_startup_services.h"
+#include "client/comm_thread_control.h"
+#include "client/game_connection.h"
+#include "client/lobby_paths.h"
+#include "net/byte_order.h"
+#include "platform/path.h"
+#include "platform/thread_queue.h"
+#include "tests/net/frame_test_util.h"
+#include "tests/net/loopback_peer.h"
+#include "tests/platform/scratch_dir.h"
+
+namespace {
+
+class ScriptedBoxes : public ClientStartupServices {
+ public:
+  bool answerYes = false;
+  std::vector<std::string> shown;
+  bool AskYesNo(const std::string& text) override {
+    shown.push_back(text);
+    return answerYes;
+  }
+  void ShowError(const std::string& text) override { shown.push_back(text); }
+};
+
+// The communication thread's stand-in is the test's own thread: its queue
+// collects the status texts.
+class QueueCommThread : public CommThreadControl {
+ public:
+  QueueCommThread(platform::ThreadQueue& queue, std::vector<std::string>& log) : queue_(queue), log_(log) {}
+  bool Start() override {
+    log_.push_back("start thread");
+    return true;
+  }
+  void Stop() override { log_.push_back("stop thread"); }
+  platform::ThreadId GetThreadId() const override { return queue_.id(); }
+
+ private:
+  platform::ThreadQueue& queue_;
+  std::vector<std::string>& log_;
+};
+
+class TestApp : public GameClientApp {
+ public:
+  explicit TestApp(int screenHeight = 0) : GameClientApp("hook", 21327, 4, 0, screenHeight) {}
+  bool StartLobby() override {
+    log.push_back("start lobby");
+    return true;
+  }
+  GameConnection* GetConnection() override { return &connection; }
+  std::unique_ptr<CommThreadControl> CreateCommThread() override {
+    if (queue == nullptr) return nullptr;
+    return std::make_unique<QueueCommThread>(*queue, log);
+  }
+  void PauseAfterFailedConnect() override { log.push_back("pause"); }
+
+  platform::ThreadQueue* queue = nullptr;
+  std::vector<std::string> log;
+  GameConnection connection{*this};
+};
+
+PlayerRecord Person(int32_t id, int32_t chair, const char* name, const char* nick, int32_t looker = 0) {
+  PlayerRecord r;
+  r.UserId = id;
+  r.Chair = chair;
+  r.LookerOn = looker;
+  SetRecordText(r.UserName, name);
+  SetRecordText(r.NickName, nick);
+  return r;
+}
+
+TEST(GameClientAppCommandLine, FieldsDefaultsAndTheOfferToStartTheLobby) {
+  struct Case {
+    const char* line;
+    bool accepted;
+    int32_t port;
+  };
+  const std::vector<Case> cases = {
+      {"1|host|2|3|4|5|6|7|0", true, 21327},  // nine fields: the rest counts as absent
+      {"\"1|host|2|3|4|5|6|7|0|1|title|6000|16384|64|9\"", true, 6000},
+      {"1|host|2|3|4|5|6|7|0|0|title|0", true, 21327},  // port 0: the default
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    ScriptedBoxes boxes;
+    EXPECT_EQ(app.ParseCommandLine(c.line, boxes), c.accepted) << c.line;
+    EXPECT_EQ(app.GetServerPort(), c.port) << c.line;
+    EXPECT_EQ(app.GetGameId(), 1);
+    EXPECT_EQ(app.GetServerHost(), "host");
+    EXPECT_EQ(app.GetUserId(), 5);
+    EXPECT_EQ(app.GetTableNo(), 6);
+    EXPECT_EQ(app.GetChairNo(), 7);
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  TestApp full;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(full.ParseCommandLine("\"1|host|2|3|4|5|6|7|1|1|title|6000|16384|64|9\"", boxes));
+  EXPECT_TRUE(full.IsLookerOn());
+  EXPECT_TRUE(full.IsRelaunched());
+  EXPECT_EQ(full.GetWindowTitle(), "title");
+  EXPECT_TRUE(full.IsExitRefusedDuringGame());
+  EXPECT_TRUE(full.IsRandomSeatRoom());
+  EXPECT_FALSE(full.IsWaitForTableMode());
+  EXPECT_EQ(full.Room().Word308, 9);
+
+  for (bool yes : {false, true}) {
+    TestApp app;
+    ScriptedBoxes asked;
+    asked.answerYes = yes;
+    EXPECT_FALSE(app.ParseCommandLine("1|host|2|3|4|5|6|7", asked));
+    EXPECT_EQ(asked.shown, std::vector<std::string>{"该程序必须从游戏大厅中启动,是否启动游戏大厅？"});
+    EXPECT_EQ(app.log, yes ? std::vector<std::string>{"start lobby"} : std::vector<std::string>{});
+    EXPECT_EQ(app.GetTableNo(), -1);
+    EXPECT_EQ(app.GetChairNo(), -1);
+  }
+}
+
+TEST(GameClientAppRecords, LookupsSearchThePlayersBeforeTheLookersOn) {
+  TestApp app;
+  app.PlayerSlot(0) = Person(11, 0, "alpha", "");
+  app.PlayerSlot(3) = Person(12, 3, "beta", "bee");
+  app.LookerSlot(0) = Person(12, 1, "beta-watching", "", 1);
+  app.LookerSlot(5) = Person(13, 3, "gamma", "g", 1);
+  app.LookerSlot(5).FriendFlag = 1;
+  app.LookerSlot(5).Flags = 1 << 12;
+
+  EXPECT_EQ(app.GetUserDisplayName(11), "alpha");
+  EXPECT_EQ(app.GetUserDisplayName(12), "beta[bee]");
+  EXPECT_EQ(app.GetUserDisplayName(99), "");
+  EXPECT_EQ(app.GetUserChair(12), 3);  // the player, not the looker-on record
+  EXPECT_FALSE(app.IsUserLookerOn(12));
+  EXPECT_TRUE(app.IsUserLookerOn(13));
+  EXPECT_EQ(app.GetUserChair(13), 3);
+  EXPECT_EQ(app.GetUserChair(99), -1);
+  EXPECT_TRUE(app.IsFriend(13));
+  EXPECT_TRUE(app.HasUserFlagBit12(13));
+  EXPECT_FALSE(app.IsFriend(99));
+  EXPECT_EQ(app.GetPlayerDisplayName(3), "beta[bee]");
+  EXPECT_EQ(app.GetPlayerName(8), "");
+  EXPECT_EQ(app.GetPlayerName(-1), "");
+}
+
+TEST(GameClientAppRecords, EnterDataIsTakenWhenTheOwnRecordAgreesWithTheCommandLine) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.ParseCommandLine("1|host|2|3|4|500|6|2|0", boxes));
+  EnterData data;
+  data.room.TableOptions = RoomInfo::kWaitForTable;
+  data.players = {Person(500, 2, "own", ""), Person(501, 0, "other", "")};
+  data.lookers = {Person(502, 2, "looker", "", 1)};
+  data.levelNames = {"新手", "老手"};
+  EXPECT_TRUE(app.TakeEnterData(data));
+  EXPECT_TRUE(app.IsWaitForTableMode());
+  EXPECT_EQ(app.GetPlayerName(0), "other");
+  EXPECT_EQ(app.GetUserName(502), "looker");
+  EXPECT_EQ(app.GetLevelName(1), "老手");
+  EXPECT_EQ(app.GetLevelName(2), "");
+
+  data.players[0].Chair = 1;  // the lobby seats the own user elsewhere
+  EXPECT_FALSE(app.TakeEnterData(data));
+}
+
+TEST(GameClientAppScreen, SixHundredPixelsOrLessIsASmallScreen) {
+  EXPECT_TRUE(TestApp(600).IsSmallScreen());
+  EXPECT_FALSE(TestApp(601).IsSmallScreen());
+  EXPECT_FALSE(TestApp(0).IsSmallScreen());
+}
+
+// A program folder and a lobby installation in a scratch folder.
+class GameClientAppFilesTest : public testing::Test {
+ protected:
+  GameClientAppFilesTest() : programDir(platform::NativePath(scratch.path() + "prog/")) {
+    std::filesystem::create_directories(scratch.path() + "prog");
+    std::filesystem::create_directories(scratch.path() + "lobby");
+    std::filesystem::create_directories(scratch.path() + "sys");
+    OverrideSystemDir(scratch.path() + "sys");
+    std::ofstream(scratch.path() + "sys/kbnr.ini")
+        << "[SYSTEM]\r\nExePath=" << scratch.path() << "lobby/lobby.exe\r\nUniqueID=0123456789abcdef0123456789abcde\r\n";
+  }
+  ~GameClientAppFilesTest() override { OverrideSystemDir(std::nullopt); }
+
+  void WriteGameIni(const std::string& text) { std::ofstream(scratch.path() + "prog/hook.ini") << text; }
+
+  platform_test::ScratchDir scratch;
+  platform::ScopedProgramDir programDir;
+};
+
+TEST_F(GameClientAppFilesTest, PathsAndSettingsOfTheGameAndTheLobby) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.ParseCommandLine("8|host|2|3|4|500|6|2|0", boxes));
+  EnterData data;
+  SetRecordText(data.room.AdvertBaseUrl, "http://ads.example");
+  app.TakeEnterData(data);
+
+  const std::string lobby = GetLobbyDir();
+  EXPECT_EQ(app.GetLobbyIniPath(), lobby + "RuzaDeru.ini");
+  EXPECT_EQ(app.GetUserDatPath(), lobby + "users\\500.dat");
+  EXPECT_EQ(app.GetPortraitDir(), lobby + "Share\\Image\\portrait\\");
+  EXPECT_EQ(app.GetGameIniPath(), GameClientApp::GetProgramDir() + "hook.ini");
+
+  WriteGameIni("[SKIN]\r\nPath=skins\\blue\r\n[ADVERT]\r\nWWW3=   \r\n");
+  EXPECT_EQ(app.GetSavedSkinPath(), "skins\\blue");
+  EXPECT_EQ(app.GetAdvertPageUrl(), "http://ads.example/advert/window/8/zq.htm");
+  WriteGameIni("[ADVERT]\r\nWWW3= http://mine.example/a.htm \r\n");
+  EXPECT_EQ(app.GetAdvertPageUrl(), "http://mine.example/a.htm");
+}
+
+class GameClientAppStartupTest : public GameClientAppFilesTest {
+ protected:
+  std::vector<std::string> StatusTexts() {
+    std::vector<std::string> texts;
+    queue.SetThreadHandler([&](platform::Message& m) -> intptr_t {
+      if (m.code == WM_COMM_STATUS)
+        texts.push_back(m.payload ? static_cast<CommStatusText*>(m.payload.get())->text : "<hide>");
+      return 0;
+    });
+    queue.RunUntilIdle();
+    return texts;
+  }
+  std::string CommandLine(uint16_t port) {
+    return "8|127.0.0.1|2|0|4|500|6|2|0|0|title|" + std::to_string(port);
+  }
+
+  platform::ThreadQueue queue;
+};
+
+TEST_F(GameClientAppStartupTest, StartsConnectsAndChecksTheVersionInOrder) {
+  nettest::LoopbackPeer peer(nettest::GameCodec());
+  std::thread server([&] {
+    if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return;
+    SourceRecord source;
+    MessageRecord request;
+    if (!peer.NextRequest(source, request)) return;
+    std::vector<uint8_t> version(28);
+    StoreLEInt32(version.data(), 4);
+    peer.SendAnswer(source.messageId, 0, version);
+  });
+  TestApp app;
+  app.queue = &queue;
+  ScriptedBoxes boxes;
+  EXPECT_TRUE(app.InitInstance(CommandLine(peer.port()), boxes));
+  server.join();
+  EXPECT_TRUE(app.connection.IsConnected());
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"正在连接游戏服务器......", "<hide>"}));
+  app.ExitInstance();
+  app.StopCommThread();  // the frame's close stops it as well
+  EXPECT_EQ(app.log, (std::vector<std::string>{"start thread", "stop thread"}));
+  EXPECT_TRUE(app.connection.IsConnected());  // exit leaves the connection
+}
+
+TEST_F(GameClientAppStartupTest, AFailedConnectShowsWhyPausesAndEnds) {
+  struct Case {
+    const char* lobbyIni;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"", "无法连接游戏服务器，请稍后再试。"},
+      {"[PROXY]\r\nNeed=1\r\nHost=127.0.0.1\r\nPort=1\r\n",
+       "无法连接代理服务器【127.0.0.1】，请检查设置是否正确。"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(scratch.path() + "lobby/RuzaDeru.ini") << c.lobbyIni;
+    nettest::LoopbackPeer peer(nettest::GameCodec());
+    peer.StopListening();
+    TestApp app;
+    app.queue = &queue;
+    ScriptedBoxes boxes;
+    EXPECT_FALSE(app.InitInstance(CommandLine(peer.port()), boxes));
+    EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"正在连接游戏服务器......", c.expected}));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"start thread", "pause"}));
+    app.ExitInstance();
+  }
+}
+
+TEST_F(GameClientAppStartupTest, WithoutACommunicationThreadStartUpEndsWithABox) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  EXPECT_FALSE(app.InitInstance(CommandLine(1), boxes));
+  EXPECT_EQ(boxes.shown, std::vector<std::string>{"通讯线程创建失败。"});
+}
+
+}  // namespace
