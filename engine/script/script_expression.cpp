@@ -118,9 +118,15 @@ bool IsUnaryMinus(std::string_view text, const Token& token) {
   return IsOperatorChar(before) || before == '(' || before == ',';
 }
 
-bool OperatorBindsFirst(const TypedValue& top, const TypedValue& incoming) {
-  if (top == "(") return false;
-  return Rank(top.GetText()) >= Rank(incoming.GetText());
+// A negation ranks above "*", "/" and "%", so that 2 * -3 and a - -b come
+// out right; a negation coming in lets an earlier one wait (right to left).
+constexpr int kNegationRank = 11;
+
+int Rank(const ExprToken& entry) { return entry.negation ? kNegationRank : Rank(entry.token.GetText()); }
+
+bool OperatorBindsFirst(const ExprToken& top, const ExprToken& incoming) {
+  if (top.token == "(") return false;
+  return incoming.negation ? Rank(top) > Rank(incoming) : Rank(top) >= Rank(incoming);
 }
 
 }  // namespace
@@ -133,17 +139,18 @@ void ScriptInterpreter::EmitToken(const ExprToken& entry) {
   output_[outputCount_++] = entry;
 }
 
-void ScriptInterpreter::PushToStack(const TypedValue& token, int count) {
+void ScriptInterpreter::PushToStack(const ExprToken& entry) {
   if (operatorCount_ == kOperatorSlots) {
     overflow_ = true;
     return;
   }
-  operators_[operatorCount_++] = ExprToken{token, count};
+  operators_[operatorCount_++] = entry;
 }
 
-void ScriptInterpreter::PushOperator(const TypedValue& token, int count) {
+void ScriptInterpreter::PushOperator(const TypedValue& token, int count, bool negation) {
+  ExprToken entry{token, count, negation};
   if (token == "(") {
-    PushToStack(token, count);
+    PushToStack(entry);
     return;
   }
   if (token == ")") {
@@ -155,10 +162,10 @@ void ScriptInterpreter::PushOperator(const TypedValue& token, int count) {
     ReportError("运算格式括号不匹配!");
     return;
   }
-  while (operatorCount_ > 0 && OperatorBindsFirst(operators_[operatorCount_ - 1].token, token)) {
+  while (operatorCount_ > 0 && OperatorBindsFirst(operators_[operatorCount_ - 1], entry)) {
     EmitToken(operators_[--operatorCount_]);
   }
-  if (token != ",") PushToStack(token, count);
+  if (token != ",") PushToStack(entry);
 }
 
 bool ScriptInterpreter::PushPending(const TypedValue& value) {
@@ -193,8 +200,12 @@ TypedValue ScriptInterpreter::CompileExpression(std::string_view text) {
     switch (token.kind) {
       case TokenKind::kOperator:
       case TokenKind::kStandalone:
-        if (IsUnaryMinus(text, token)) EmitToken(ExprToken{TypedValue::FromText("0"), -1});
-        PushOperator(value, token.count);
+        if (IsUnaryMinus(text, token)) {
+          EmitToken(ExprToken{TypedValue::FromText("0"), -1});
+          PushOperator(value, token.count, true);
+        } else {
+          PushOperator(value, token.count);
+        }
         break;
       case TokenKind::kPunctuation:
         PushOperator(value, 0);
@@ -203,8 +214,8 @@ TypedValue ScriptInterpreter::CompileExpression(std::string_view text) {
         EmitToken(ExprToken{value, -1});
         break;
       case TokenKind::kFunction:
-        PushToStack(value, token.count);
-        PushToStack(TypedValue::FromText("("), 0);
+        PushToStack(ExprToken{value, token.count});
+        PushToStack(ExprToken{TypedValue::FromText("("), 0});
         break;
       case TokenKind::kNone:
         break;

@@ -35,6 +35,7 @@ enum ScriptFunctionGroup : uint8_t {
 struct ExprToken {
   TypedValue token;
   int count = 0;
+  bool negation = false;  // a '-' with no left operand: binds first, to the right
 };
 
 using ScriptVariables = std::map<TypedValue, TypedValue>;
@@ -97,8 +98,8 @@ class ScriptInterpreter : public EngineNode {
   static constexpr size_t kOutputSlots = 60;
   static constexpr size_t kPendingSlots = 60;
 
-  void PushOperator(const TypedValue& token, int count);
-  void PushToStack(const TypedValue& token, int count);
+  void PushOperator(const TypedValue& token, int count, bool negation = false);
+  void PushToStack(const ExprToken& entry);
   void EmitToken(const ExprToken& entry);
   // The first of "缓存0".."缓存4" not pending; TV_UNSET when all five are.
   TypedValue NewTemp() const;
