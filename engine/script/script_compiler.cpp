@@ -2,6 +2,7 @@
 // condition code and a branch statement on a temporary, the remaining
 // statements are copied or compiled as expressions.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>

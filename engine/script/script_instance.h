@@ -63,19 +63,12 @@ class ScriptInstance : public DataBlock {
   // The local, else the global, else the name itself as TV_STRING.
   TypedValue GetValue(const TypedValue& name) const;
   void SetLocal(const TypedValue& name, const TypedValue& value);
-  bool HasLocal(const TypedValue& name) const { return locals_.count(name) != 0; }
 
   TypedValue GetScriptName() const { return name_; }
   TypedValue GetErrorText() const { return error_; }
   TypedValue GetFunctionName() const { return function_; }
-  const TypedValue& GetCode() const { return code_; }
   uint8_t GetParameterCount() const { return parameterCount_; }
-  double GetVersion() const { return version_; }
-  int GetStatus() const { return status_; }
   void SetStatus(int status) { status_ = status; }
-  size_t GetPosition() const { return position_; }
-  int GetDeclaredType() const { return declaredType_; }
-  size_t GetBlockDepth() const { return depth_; }
 
   void SetInterpreter(ScriptInterpreter* interpreter) { interpreter_ = interpreter; }
   uint32_t GetId() const { return id_; }

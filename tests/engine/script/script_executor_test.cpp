@@ -211,3 +211,46 @@ TEST(ScriptInterpreterWorldTest, ParallelCallsRunThroughTheQueueAndErrorsBecomeT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptInstanceTest, StackAndVariables) {
+  TestInterpreter interpreter;
+  interpreter.LoadScripts(TypedValue::FromText("脚本开始 甲(a, b, c); 脚本结束;"));
+  interpreter.GetGlobals()[TypedValue::FromText("g")] = TypedValue::FromInt(4);
+  ScriptInstance instance;
+  instance.SetInterpreter(&interpreter);
+  ASSERT_TRUE(instance.Load(TypedValue::FromText("脚本开始 甲(a, b, c);\r\n脚本结束;\r\n")));
+  EXPECT_EQ(instance.GetParameterCount(), 3);
+  EXPECT_EQ(instance.GetScriptName().GetText(), "甲");
+
+  EXPECT_EQ(instance.PushValues(" x , \"y,z\" ,w "), 3u);
+  EXPECT_EQ(instance.GetStackValue(0).GetText(), "x");
+  EXPECT_EQ(instance.GetStackValue(1).GetText(), "\"y,z\"");
+  EXPECT_EQ(instance.GetStackValue(2).GetText(), "w ");
+  EXPECT_TRUE(instance.GetStackValue(3).IsUnset());
+  EXPECT_EQ(instance.JoinStack().GetText(), "x,\"y,z\",w ");
+  EXPECT_EQ(instance.PopValue().GetText(), "w ");
+  EXPECT_EQ(instance.PushValue(TypedValue::FromInt(1)), 3u);
+  instance.ClearStack();
+  EXPECT_EQ(instance.GetStackSize(), 0u);
+  EXPECT_TRUE(instance.PopValue().IsUnset());
+  EXPECT_EQ(instance.PushValues(""), 0u);
+
+  // Locals before globals, then the name itself.
+  instance.SetLocal(TypedValue::FromText("g"), TypedValue::FromText("本地"));
+  EXPECT_EQ(instance.GetValue(TypedValue::FromText("g")).GetText(), "本地");
+  ScriptInstance other(instance);
+  EXPECT_EQ(other.GetValue(TypedValue::FromText("g")).GetText(), "4");
+  EXPECT_EQ(other.GetValue(TypedValue::FromText("n")).GetText(), "n");
+  EXPECT_EQ(other.GetValue(TypedValue::FromText("n")).Type(), TV_STRING);
+
+  EXPECT_EQ(interpreter.GetGroupFlags(), 0);
+  interpreter.EnableCreateFunctions();
+  interpreter.EnableResourceFunctions();
+  EXPECT_EQ(interpreter.GetGroupFlags(), kScriptCreateFunctions | kScriptResourceFunctions);
+  interpreter.EnableEntityFunctions();
+  EXPECT_EQ(interpreter.GetGroupFlags(), 7);
+}
+
+}  // namespace
