@@ -3,6 +3,7 @@
 #include <spawn.h>
 
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "client/client_startup_services.h"
@@ -13,8 +14,11 @@
 #include "client/lobby_paths.h"
 #include "client/skin_service.h"
 #include "client/text_helpers.h"
+#include "game/game_log.h"
+#include "net/byte_order.h"
 #include "net/net_log.h"
 #include "platform/blocking_wait.h"
+#include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/messaging.h"
 #include "platform/path.h"
@@ -29,6 +33,14 @@ constexpr size_t kIniPathBuffer = 260;
 constexpr uint32_t kFailedConnectPauseMs = 3000;
 // The game ini's section for the client's own settings.
 constexpr char kClientSection[] = "CLIENT";
+constexpr char kDefaultSiteAddress[] = "http://localhost/";
+
+// The table-info notice: +4 table, +8 player count, +12 the user id of each
+// chair, from +64 the players' wire records.
+constexpr size_t kNoticeTableNo = 4;
+constexpr size_t kNoticeCount = 8;
+constexpr size_t kNoticeChairUsers = 12;
+constexpr size_t kNoticeRecords = 64;
 
 }  // namespace
 
@@ -138,6 +150,49 @@ void GameClientApp::NotifyLobbyExit(platform::TargetHandle mainWindow) {
   notice.GameId = line_.gameId;
   notice.ServerVersionMinor = requiredServerMinor_;
   lobbyLink_->SendExitNotice(notice);
+}
+
+bool GameClientApp::TakeTableInfo(std::span<const uint8_t> notice) {
+  if (notice.size() < kNoticeRecords) return false;
+  const int32_t count = LoadLEInt32(notice.data() + kNoticeCount);
+  if (count < 0 || count > kPlayerSlots ||
+      notice.size() < kNoticeRecords + sizeof(PlayerWireRecord) * static_cast<size_t>(count)) {
+    GameLog("Table info refused: %d players in %zu bytes", count, notice.size());
+    return false;
+  }
+  for (int32_t chair = 0; chair < count; ++chair) {
+    if (LoadLEInt32(notice.data() + kNoticeChairUsers + 4 * chair) == line_.userId) {
+      line_.chair = chair;
+      break;
+    }
+  }
+  line_.tableNo = LoadLEInt32(notice.data() + kNoticeTableNo);
+  table_.TableNo = line_.tableNo;
+  table_.PlayerCount = count;
+  players_.fill(PlayerRecord{});
+  for (int32_t i = 0; i < count; ++i) {
+    PlayerWireRecord wire;
+    ReadRecord(notice.subspan(kNoticeRecords + sizeof(PlayerWireRecord) * i), wire);
+    PlayerRecordFromWire(players_[i], wire, GetLevelName(wire.LevelIndex));
+  }
+  return true;
+}
+
+bool GameClientApp::RegisterGameWindow(platform::TargetHandle mainWindow) {
+  if (commThread_) platform::PostThreadMessage(commThread_->GetThreadId(), WM_COMM_SETWND, mainWindow);
+  if (standalone_) return true;
+  return lobbyLink_ && lobbyLink_->IsLobbyWindow() && lobbyLink_->Register(mainWindow, line_.tableNo);
+}
+
+void GameClientApp::ListSoundSets(std::vector<std::string>& first, std::vector<std::string>& second) const {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           platform::ToNativePath(GetProgramDir() + "Sound\\").str(), error)) {
+    if (!entry.is_directory(error)) continue;
+    const std::string name = platform::Utf8ToGbk(entry.path().filename().string());
+    if (name.starts_with('0')) first.push_back(name);
+    else if (name.starts_with('1')) second.push_back(name);
+  }
 }
 
 bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartupServices& services) {
@@ -275,5 +330,20 @@ std::string GameClientApp::GetUserDatPath() const {
 }
 
 std::string GameClientApp::GetLobbyIniPath() const { return GetLobbyDir() + kLobbyIniName + ".ini"; }
+
+std::string GameClientApp::GetTempDir() const {
+  const std::string dir = GetProgramDir() + "temp\\";
+  platform::MakeDirectories(dir);
+  return dir;
+}
+
+std::string GameClientApp::GetSiteAddress() const {
+  return platform::GetPrivateProfileString(kClientSection, "SiteAddress", kDefaultSiteAddress,
+                                           kIniPathBuffer, GetGameIniPath());
+}
+
+std::string GameClientApp::GetSkinWebPageUrl() const {
+  return platform::Format("%sskin/%s/", GetSiteAddress().c_str(), gameCode_.c_str());
+}
 
 std::string GameClientApp::GetPortraitDir() const { return GetLobbyDir() + "Share\\Image\\portrait\\"; }

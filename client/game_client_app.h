@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/comm_thread_control.h"
 #include "client/enter_data.h"
@@ -79,6 +80,18 @@ class GameClientApp {
   bool ParseCommandLine(std::string_view commandLine, ClientStartupServices& services);
   // Starts the lobby program named in the lobby's machine-wide ini file.
   virtual bool StartLobby();
+  // The server's table info (NTF_TABLE_INFO): the table, its player count,
+  // the own chair and the player records anew. Refused (false, nothing
+  // changed) when the count is outside 0-8 or the data is shorter than its
+  // records.
+  bool TakeTableInfo(std::span<const uint8_t> notice);
+  // Names the main window to the communication thread and, unless
+  // standalone, registers it with the lobby.
+  bool RegisterGameWindow(platform::TargetHandle mainWindow);
+  // The sub-folders of "Sound\" whose names begin with '0' go to the first
+  // list, with '1' to the second (GBK names, in the order listed).
+  void ListSoundSets(std::vector<std::string>& first, std::vector<std::string>& second) const;
+
   // The lobby's enter data replaces room, table and records; true when the
   // own record agrees with the command line's chair and looker-on flag.
   bool TakeEnterData(const EnterData& data);
@@ -151,6 +164,12 @@ class GameClientApp {
   std::string GetUserDatPath() const;
   std::string GetLobbyIniPath() const;
   std::string GetPortraitDir() const;
+  // "temp\" in the program folder, created when missing.
+  std::string GetTempDir() const;
+  // The platform site address (an http URL ending in '/'): the game ini's
+  // setting, else the default.
+  std::string GetSiteAddress() const;
+  std::string GetSkinWebPageUrl() const;
 
  protected:
   // The window side's communication thread; none in the base, so start-up

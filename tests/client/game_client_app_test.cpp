@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "client/lobby_paths.h"
 #include "net/byte_order.h"
 #include "platform/path.h"
+#include "platform/text.h"
 #include "platform/thread_queue.h"
 #include "tests/net/frame_test_util.h"
 #include "tests/net/loopback_peer.h"
@@ -167,6 +169,53 @@ TEST(GameClientAppRecords, EnterDataIsTakenWhenTheOwnRecordAgreesWithTheCommandL
   EXPECT_FALSE(app.TakeEnterData(data));
 }
 
+std::vector<uint8_t> TableInfoNotice(int32_t table, const std::vector<int32_t>& users) {
+  std::vector<uint8_t> data(64 + 136 * users.size() + 8, 0);
+  StoreLEInt32(data.data() + 4, table);
+  StoreLEInt32(data.data() + 8, static_cast<int32_t>(users.size()));
+  for (size_t i = 0; i < users.size(); ++i) {
+    StoreLEInt32(data.data() + 12 + 4 * i, users[i]);
+    PlayerWireRecord wire;
+    wire.UserId = users[i];
+    wire.Chair = static_cast<int32_t>(i);
+    wire.LevelIndex = 1;
+    SetRecordText(wire.UserName, "p" + std::to_string(i));
+    const auto bytes = RecordBytes(wire);
+    std::copy(bytes.begin(), bytes.end(), data.begin() + 64 + 136 * i);
+  }
+  return data;
+}
+
+TEST(GameClientAppRecords, TableInfoReplacesThePlayersAndFindsTheOwnChair) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.ParseCommandLine("1|host|2|3|4|500|6|2|0", boxes));
+  EnterData enter;
+  enter.levelNames = {"a", "银牌"};
+  enter.players = {Person(500, 2, "own", ""), Person(77, 7, "gone", "")};
+  app.TakeEnterData(enter);
+
+  ASSERT_TRUE(app.TakeTableInfo(TableInfoNotice(12, {31, 500, 32})));
+  EXPECT_EQ(app.GetTableNo(), 12);
+  EXPECT_EQ(app.Table().TableNo, 12);
+  EXPECT_EQ(app.Table().PlayerCount, 3);
+  EXPECT_EQ(app.GetChairNo(), 1);
+  EXPECT_EQ(app.GetPlayerName(2), "p2");
+  EXPECT_EQ(app.GetUserName(77), "");  // every player record was cleared first
+  EXPECT_EQ(std::string(RecordText(app.PlayerSlot(1).LevelName)), "银牌");
+
+  ASSERT_TRUE(app.TakeTableInfo(TableInfoNotice(13, {31})));
+  EXPECT_EQ(app.GetChairNo(), 1);  // not among them: unchanged
+
+  std::vector<uint8_t> nine = TableInfoNotice(14, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_FALSE(app.TakeTableInfo(nine));
+  std::vector<uint8_t> cut = TableInfoNotice(14, {1, 2});
+  cut.resize(64 + 136 + 100);
+  EXPECT_FALSE(app.TakeTableInfo(cut));
+  EXPECT_EQ(app.GetTableNo(), 13);
+  EXPECT_EQ(app.GetUserName(31), "p0");
+}
+
 TEST(GameClientAppScreen, SixHundredPixelsOrLessIsASmallScreen) {
   EXPECT_TRUE(TestApp(600).IsSmallScreen());
   EXPECT_FALSE(TestApp(601).IsSmallScreen());
@@ -213,6 +262,25 @@ TEST_F(GameClientAppFilesTest, PathsAndSettingsOfTheGameAndTheLobby) {
   EXPECT_EQ(app.GetAdvertPageUrl(), "http://mine.example/a.htm");
 }
 
+TEST_F(GameClientAppFilesTest, SoundSetsTempFolderAndSkinPage) {
+  for (const char* dir : {"Sound/0普通", "Sound/1快乐", "Sound/2other", "Sound/0second"})
+    std::filesystem::create_directories(scratch.path() + "prog/" + platform::GbkToUtf8(dir));  // names on disk are UTF-8
+  std::ofstream(scratch.path() + "prog/Sound/0file.wav") << "x";
+  TestApp app;
+  std::vector<std::string> first, second;
+  app.ListSoundSets(first, second);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::string>{"0second", "0普通"}));
+  EXPECT_EQ(second, std::vector<std::string>{"1快乐"});
+
+  EXPECT_EQ(app.GetTempDir(), GameClientApp::GetProgramDir() + "temp\\");
+  EXPECT_TRUE(std::filesystem::is_directory(scratch.path() + "prog/temp"));
+
+  EXPECT_EQ(app.GetSkinWebPageUrl(), "http://localhost/skin/hook/");
+  WriteGameIni("[CLIENT]\r\nSiteAddress=http://site.example/\r\n");
+  EXPECT_EQ(app.GetSkinWebPageUrl(), "http://site.example/skin/hook/");
+}
+
 class GameClientAppStartupTest : public GameClientAppFilesTest {
  protected:
   std::vector<std::string> StatusTexts() {
@@ -250,6 +318,14 @@ TEST_F(GameClientAppStartupTest, StartsConnectsAndChecksTheVersionInOrder) {
   server.join();
   EXPECT_TRUE(app.connection.IsConnected());
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"正在连接游戏服务器......", "<hide>"}));
+  EXPECT_FALSE(app.RegisterGameWindow(0x1234));  // no lobby listens
+  bool named = false;
+  queue.SetThreadHandler([&](platform::Message& m) -> intptr_t {
+    named = named || (m.code == WM_COMM_SETWND && m.wparam == 0x1234);
+    return 0;
+  });
+  queue.RunUntilIdle();
+  EXPECT_TRUE(named);
   app.ExitInstance();
   app.StopCommThread();  // the frame's close stops it as well
   EXPECT_EQ(app.log, (std::vector<std::string>{"start thread", "stop thread"}));
