@@ -27,13 +27,16 @@ std::vector<uint8_t> Body(const R& record) {
 
 }  // namespace
 
-GameConnection::GameConnection(GameClientApp& app, const CodecKey& codecKey)
-    : NetSocket(CodecSettings(), true, kMaxChunkSize), app_(app), codecKey_(codecKey) {}
+GameConnection::GameConnection(GameClientApp& app)
+    : NetSocket(CodecSettings(), true, kMaxChunkSize), app_(app) {}
 
 GameConnection::~GameConnection() = default;
 
 void GameConnection::SetupCodec() {
-  SetCodec(CodecSettings(codecKey_.data(), 128, kStageAes, 0));
+  const std::string setting =
+      platform::GetPrivateProfileString("CLIENT", "CodecKey", "", 64, app_.GetGameIniPath());
+  const SharedKey key = KeyFromSetting(setting, kDefaultCodecKey, "codec key");
+  SetCodec(CodecSettings(key.data(), 128, kStageAes, 0));
 }
 
 void GameConnection::Disconnect() {

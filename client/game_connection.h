@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "client/game_requests.h"
+#include "client/key_setting.h"
 #include "net/blocking_proxy_socket.h"
 #include "net/net_socket.h"
 #include "platform/message.h"
 
 class GameClientApp;
 
-using CodecKey = std::array<uint8_t, 16>;
-// The key the server shares; a setting of the client whose default this is.
-constexpr CodecKey kDefaultCodecKey = {0x9d, 0x4a, 0xb7, 0xe3, 0xf0, 0x5c, 0x6a, 0x18,
+// The key the server shares: the game ini's "CLIENT"/"CodecKey", by default
+// this one.
+constexpr SharedKey kDefaultCodecKey = {0x9d, 0x4a, 0xb7, 0xe3, 0xf0, 0x5c, 0x6a, 0x18,
                                        0xd2, 0xe7, 0xb4, 0x9f, 0x06, 0xc3, 0xa8, 0xd7};
 
 struct ConnectionProxySettings {
@@ -50,9 +51,10 @@ class GameConnection : public NetSocket {
   static constexpr int kAttachConnectTimeoutS = 5;
   static constexpr uint32_t kFirstDataWaitMs = 10000;
 
-  explicit GameConnection(GameClientApp& app, const CodecKey& codecKey = kDefaultCodecKey);
+  explicit GameConnection(GameClientApp& app);
   ~GameConnection() override;
 
+  // The AES stage with the key of the settings.
   virtual void SetupCodec();
   // Closes the proxy object, then the connection.
   virtual void Disconnect();
@@ -110,7 +112,6 @@ class GameConnection : public NetSocket {
   void CopyToEnterAnswerBuffer(std::span<const uint8_t> data);
 
   GameClientApp& app_;
-  const CodecKey codecKey_;
   int32_t serverPort_ = 0;
   std::string serverName_;
   std::string serverHost_;

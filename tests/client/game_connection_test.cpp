@@ -18,6 +18,7 @@
 #include "net/byte_order.h"
 #include "net/net_event.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "platform/thread_queue.h"
 #include "tests/client/recording_notify_handler.h"
 #include "tests/net/frame_test_util.h"
@@ -401,6 +402,29 @@ TEST_F(GameConnectionTest, NotificationsReachTheNotifyThreadAndTheirHandlersByCo
   }
   using Call = std::pair<std::string, size_t>;
   EXPECT_EQ(handler.calls, (std::vector<Call>{{"OnLookerLeft", 4}, {"OnTableEndedText", 12}}));
+}
+
+TEST(GameConnectionSettings, TheCodecKeyIsASettingOfTheGameIni) {
+  platform_test::ScratchDir scratch;
+  platform::ScopedProgramDir programDir(platform::NativePath(scratch.path()));
+  OverrideSystemDir(scratch.path() + "sys");
+  const uint8_t mine[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  std::ofstream(scratch.path() + "hook.ini") << "[CLIENT]\r\nCodecKey=0102030405060708090a0b0c0d0e0f10\r\n";
+  LoopbackPeer peer(CodecSettings(mine, 128, kStageAes, 0));
+  std::thread server([&] {
+    if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return;
+    SourceRecord source;
+    MessageRecord request;
+    if (peer.NextRequest(source, request)) peer.SendAnswer(source.messageId, ANS_GAME_RUNNING);
+  });
+  TestApp app;
+  GameConnection c(app);
+  c.SetupCodec();
+  bool proxyFailed = false;
+  ASSERT_TRUE(c.ConnectToServer("game", "127.0.0.1", peer.port(), proxyFailed));
+  EXPECT_TRUE(c.QueryGameRunning());  // the peer understood the request and the client its answer
+  server.join();
+  OverrideSystemDir(std::nullopt);
 }
 
 TEST(AnswerTexts, KnownCodesHaveTheirTextsAndOthersLeaveTheTextAlone) {
