@@ -254,3 +254,34 @@ TEST(ScriptInstanceTest, StackAndVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scripts without loops or jumps only move forward, so any soup of the
+// other pieces runs to an end or an error, never a crash.
+TEST(ScriptExecutorSoupTest, ForwardScriptsEndOrFail) {
+  const std::string pieces[] = {";",  "(",   ")",    "{",    "}",    "\"",   ",",    "=",      "==",   "-",
+                                "+",  "/",   "%",    "<=",   "&&",   "|",    "如果", "否则",   "或者", "跳出",
+                                "返回", "传出 ", "传入 ", "函数 ", "匹配 ", "匹配完毕", "变量 ", "全局变量 ", "整数", "小数",
+                                "a",  "b",   "0",    "-7",   "1.5",  "甲(",  "记录(", "并行;",  " ",    "\r\n"};
+  const size_t count = sizeof pieces / sizeof pieces[0];
+  uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = "脚本开始 甲(a);";
+    int length = static_cast<int>(next() % 40);
+    for (int i = 0; i < length; ++i) text += pieces[next() % count];
+    text += ";\r\n脚本结束;";
+    TestInterpreter interpreter;
+    if (interpreter.LoadScripts(TypedValue::FromText(text)) != 1) continue;
+    interpreter.errors.clear();  // an unmatched ')' is shown while compiling
+    int status = interpreter.RunScriptByName("甲", "1");
+    EXPECT_TRUE(status == SCRIPT_DONE || status == SCRIPT_ERROR) << text;
+    EXPECT_EQ(status == SCRIPT_ERROR, !interpreter.errors.empty()) << text;
+  }
+}
+
+}  // namespace

@@ -114,3 +114,37 @@ TEST(ScriptLoaderTest, ScriptResourcesLoadThroughTheManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resource text is outside input: any soup of the language's pieces loads or
+// fails, never crashes (the sanitizers watch) and never hangs.
+TEST(ScriptLoaderTest, TokenSoupNeverCrashesTheLoader) {
+  const std::string pieces[] = {"脚本开始 ", "脚本结束", ";", "(", ")", "{", "}", "\"", ",", "=", "==", "-", "+", "*", "/",
+                          "!", "&&", "//", "\n", " ", "如果", "否则", "或者", "当", "从", "跳出", "返回", "传出 ",
+                          "传入 ", "函数 ", "标记 ", "跳转 ", "匹配 ", "匹配完毕", "变量 ", "整数", "a", "b1", "名字",
+                          "0", "-7", "1.5", "f(", std::string(40, 'x')};
+  const size_t count = sizeof pieces / sizeof pieces[0];
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = "脚本开始 甲(a);";
+    int length = static_cast<int>(next() % 60);
+    for (int i = 0; i < length; ++i) text += pieces[next() % count];
+    text += "脚本结束;";
+    TestInterpreter interpreter;
+    int loaded = interpreter.LoadScripts(TypedValue::FromText(text));
+    if (loaded == -1) {
+      EXPECT_FALSE(interpreter.errors.empty()) << text;  // a refusal is always shown
+    } else {
+      EXPECT_GE(loaded, 1) << text;
+      EXPECT_GE(interpreter.GetLoadedScriptCount(), 1u) << text;
+      EXPECT_LE(interpreter.GetLoadedScriptCount(), static_cast<size_t>(loaded)) << text;
+    }
+  }
+}
+
+}  // namespace
