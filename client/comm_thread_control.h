@@ -27,4 +27,6 @@ class CommThreadControl {
   // Asks the thread to quit and waits until it has ended.
   virtual void Stop() = 0;
   virtual platform::ThreadId GetThreadId() const = 0;
+  // The wait dialog's window, where the lobby's sign answers arrive.
+  virtual platform::TargetHandle GetWaitWindow() const = 0;
 };

@@ -56,7 +56,8 @@ GameClientApp::GameClientApp(std::string gameCode, int32_t defaultServerPort,
   line_.chair = -1;
 }
 
-GameClientApp::~GameClientApp() = default;
+// The communication thread hands answers into the sign requests: it ends first.
+GameClientApp::~GameClientApp() { StopCommThread(); }
 
 bool GameClientApp::InitInstance(std::string_view commandLine, ClientStartupServices& services) {
   LogInit(kClientLogName, kClientLogFlags);
@@ -193,6 +194,11 @@ void GameClientApp::ListSoundSets(std::vector<std::string>& first, std::vector<s
     if (name.starts_with('0')) first.push_back(name);
     else if (name.starts_with('1')) second.push_back(name);
   }
+}
+
+std::string GameClientApp::RequestSign() {
+  if (!lobbyLink_ || !commThread_) return {};
+  return signRequests_.Request(*lobbyLink_, commThread_->GetWaitWindow());
 }
 
 bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartupServices& services) {

@@ -19,6 +19,7 @@
 #include "client/enter_data.h"
 #include "client/lobby_command_line.h"
 #include "client/lobby_records.h"
+#include "client/sign_requests.h"
 #include "platform/message.h"
 
 class ClientStartupServices;
@@ -71,6 +72,11 @@ class GameClientApp {
   void CloseConnection();
   // The exit notice to the lobby; `mainWindow` 0 before there is one.
   void NotifyLobbyExit(platform::TargetHandle mainWindow);
+  // The lobby's sign for the own user; empty without the lobby or without an
+  // answer in time.
+  std::string RequestSign();
+  // Where the wait dialog hands the lobby's sign answers in.
+  SignRequests& GetSignRequests() { return signRequests_; }
   bool IsGameRunning() const { return gameRunning_; }
   void SetGameRunning(bool running) { gameRunning_ = running; }
 
@@ -200,6 +206,8 @@ class GameClientApp {
   bool gameRunning_ = false;
   std::unique_ptr<CommThreadControl> commThread_;
   std::unique_ptr<LobbyLink> lobbyLink_;
+  // Kept until exit, so that a late answer still finds its request.
+  SignRequests signRequests_;
   LobbyCommandLine line_;
   RoomInfo room_;
   TableInfo table_;

@@ -43,6 +43,7 @@ class QueueCommThread : public CommThreadControl {
   }
   void Stop() override { log_.push_back("stop thread"); }
   platform::ThreadId GetThreadId() const override { return queue_.id(); }
+  platform::TargetHandle GetWaitWindow() const override { return 0; }
 
  private:
   platform::ThreadQueue& queue_;
