@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine_core.h"
+#include "engine/resource/resource_manager.h"
 #include "engine/script/script_blocks.h"
 #include "engine/script/script_instance.h"
 #include "engine/script/toast_text.h"
@@ -35,6 +36,9 @@ size_t CallDepth(const ScriptInstance* instance) {
 ScriptInterpreter::ScriptInterpreter() = default;
 
 ScriptInterpreter::~ScriptInterpreter() {
+  // The process's manager must not hand resources to an engine that is gone.
+  ResourceManager& manager = ::GetResourceManager();
+  if (manager.GetScriptEngine() == this) manager.SetScriptEngine(nullptr);
   // Queued resume and run messages lend the instances that go now.
   if (core != nullptr) {
     for (const auto& instance : running_) core->DropMessagesLending(instance.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/resource/resource_manager.h"
@@ -111,6 +112,13 @@ TEST(ScriptLoaderTest, ScriptResourcesLoadThroughTheManager) {
   EXPECT_EQ(manager.EnsureLoaded(badId), 0);
   EXPECT_EQ(interpreter.errors, std::vector<std::string>{"脚本名为空!"});
   EXPECT_EQ(hooks.exits, std::vector<int>{1});
+}
+
+TEST(ScriptLoaderTest, AnInterpreterLeavesTheProcessManagerWhenItGoes) {
+  auto interpreter = std::make_unique<TestInterpreter>();
+  GetResourceManager().SetScriptEngine(interpreter.get());
+  interpreter.reset();
+  EXPECT_EQ(GetResourceManager().GetScriptEngine(), nullptr);
 }
 
 }  // namespace
