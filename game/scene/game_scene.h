@@ -1,0 +1,155 @@
+#pragma once
+// The hook game's scene on the game pane: sets up the pane, builds the
+// field, result and HUD sprites, maps chairs to view positions, lays the
+// 780 x 710 play area out in the viewport and dispatches its scene events
+// by range. The round flow, the seats, the hook and the field objects plug
+// in through SceneParts; the play requests go out through PlaySender.
+// UI thread only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/host/game_base.h"
+#include "game/scene/play_area.h"
+#include "game/scene/play_sender.h"
+#include "game/scene/scene_parts.h"
+#include "game/table_state.h"
+
+class SoundPlayer;
+
+// The game settings' two sound switches.
+struct GameSoundSettings {
+  bool music = true;
+  bool effects = true;
+};
+
+class GameScene : public GameBase {
+ public:
+  static constexpr int kChairCount = 3;
+  static constexpr int kFieldSpriteCount = 20;
+
+  // The scene reads the application's table state record.
+  explicit GameScene(TableStateRecord& state);
+  ~GameScene() override;
+
+  // ---- Set by the application before the pane is created. ----
+  // The desktop's size: a small screen runs at the fixed play-area size.
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+  void SetOwnChair(int chair) { ownChair_ = chair; }
+  int GetOwnChair() const { return ownChair_; }
+  void SetParts(const SceneParts& parts);
+  const SceneParts& Parts() const { return parts_; }
+  void SetSoundPlayer(SoundPlayer* player) { sound_ = player; }
+  GameSoundSettings& SoundSettings() { return soundSettings_; }
+  PlaySender& Sender() { return sender_; }
+
+  // ---- GameBase hooks. ----
+  void OnInit() override;
+  void OnScreenInit() override;
+  void OnScreenReady() override;
+  void OnLoopStart() override;
+  void OnLoopStarted() override;
+  int OnSceneMessage(uint32_t code, MessageData& data, uint32_t target) override;
+  void OnCleanup() override;
+  void OnAutoStart() override;
+  void OnResize(int width, int height) override;
+
+  // ---- Records. ----
+  TableStateRecord& GetTableState() { return state_; }
+  GameStateRecord& GetGameState() { return state_.Game; }
+  // Null for a chair outside 0-2.
+  SeatStateRecord* GetSeatState(int chair);
+  bool IsRoundRunning() const { return (state_.StatusFlags & 1) != 0; }
+
+  // ---- Chairs and view positions (the own chair is shown at 0). ----
+  int ViewToChair(int position) const;
+  int ChairToView(int chair) const;
+  int PrevChairInView(int chair) const;
+  int NextChairInView(int chair) const;
+  int PrevChair(int chair) const;
+  int NextChair(int chair) const;
+
+  // ---- Layout. ----
+  const PlayAreaOffset& Offset() const { return offset_; }
+  // Recomputes the offset from the viewport and places everything again.
+  void Layout();
+  // Scene event 210013: the chairs ranked by score onto the name plates.
+  void ShowRanking();
+  // Redraws the chair's name plate with the player's name (GBK).
+  void DrawSeatName(int chair, std::string name);
+  // Background music: closed, then started while a round runs and the music
+  // switch is on.
+  void StartBackgroundMusic();
+  // Scene event 210003.
+  void ToggleMusic();
+
+  // ---- Sprites, for the pieces that plug in. ----
+  Entity* FieldSprite(int slot) const;
+  Entity* NamePlate(int chair) const;
+  Entity* ResultBox() const { return Find(resultBox_); }
+  Entity* BossSprite() const { return Find(boss_); }
+  Entity* BossBase() const { return Find(bossBase_); }
+  Entity* TargetCanvas() const { return Find(targetCanvas_); }
+  Entity* TimeCanvas() const { return Find(timeCanvas_); }
+  Entity* WaitingPicture() const { return Find(waiting_); }
+  Entity* TipBox() const { return Find(tipBox_); }
+
+ private:
+  int OnControlEvent(uint32_t code, MessageData& data);
+  int OnAnimationEvent(uint32_t code, MessageData& data);
+  int OnPlayEvent(uint32_t code, MessageData& data);
+  int OnSystemEvent(uint32_t code, MessageData& data);
+  // An event whose piece is not plugged in yet.
+  int Unhandled(uint32_t code) const;
+
+  void CreateFieldAndResultSprites();
+  void CreateNamePlates();
+  void CreateTipBox();
+  void CreateSeats();
+  void CreateHud();
+  void DrawBackground();
+  void ClipPlayAreaSprites();
+  void PlaceSeats();
+  Entity* Find(uint32_t id) const;
+  // A picture entity from the registered picture of that name; null (with
+  // a log line) when none is registered.
+  Entity* CreatePicture(int layer, const char* name);
+
+  TableStateRecord& state_;
+  SceneParts parts_;
+  PlaySender sender_;
+  SoundPlayer* sound_ = nullptr;
+  GameSoundSettings soundSettings_;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  int ownChair_ = 0;
+  PlayAreaOffset offset_;
+
+  std::array<uint32_t, kFieldSpriteCount> field_{};
+  std::array<uint32_t, 3> lids_{};
+  std::array<uint32_t, kChairCount> namePlates_{};
+  uint32_t boss_ = 0;
+  uint32_t bossBase_ = 0;
+  uint32_t banner_ = 0;
+  uint32_t bomb_ = 0;
+  uint32_t spare_ = 0;
+  uint32_t resultBox_ = 0;
+  uint32_t outcome_ = 0;
+  uint32_t halo_ = 0;
+  uint32_t rankingTitle_ = 0;
+  uint32_t targetCanvas_ = 0;
+  uint32_t timeCanvas_ = 0;
+  uint32_t hitRatePanel_ = 0;
+  uint32_t crown_ = 0;
+  uint32_t tipBox_ = 0;
+  uint32_t clock_ = 0;
+  uint32_t waiting_ = 0;
+  uint32_t roundClockTimer_ = 0;
+  int timeUpCounter_ = 0;
+  int autoPlay_ = 0;
+  std::array<int, 5> delayRing_{};
+};

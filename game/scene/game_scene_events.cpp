@@ -1,0 +1,219 @@
+// The scene events 210001-210044, dispatched by range to four handlers.
+#include <cstdlib>
+
+#include "engine/core/entity.h"
+#include "engine/core/input_event_block.h"
+#include "engine/resource/engine_log.h"
+#include "game/game_message_codes.h"
+#include "game/scene/game_scene.h"
+#include "game/scene/scene_event_data.h"
+#include "game/scene/scene_events.h"
+
+namespace {
+
+constexpr uint32_t kKeyUp = 0x26;
+constexpr uint32_t kKeyDown = 0x28;
+constexpr int kBossCentreX = 390;
+constexpr int kBossCentreY = 355;
+constexpr int kBossSpeed = 10;
+
+const InputEventBlock* InputOf(const MessageData& data) {
+  const auto* input = data.As<InputEventData>();
+  return input != nullptr ? &input->block : nullptr;
+}
+
+// The seat an event names, -1 when its block names none.
+int SeatOf(const MessageData& data) {
+  const auto* block = data.As<SceneSeatBlock>();
+  return block != nullptr && IsSeat(block->seat) ? block->seat : -1;
+}
+
+uint32_t EntityOf(const MessageData& data) {
+  const auto* block = data.As<TargetIdBlock>();
+  return block != nullptr ? block->id : 0;
+}
+
+}  // namespace
+
+int GameScene::OnSceneMessage(uint32_t code, MessageData& data, uint32_t /*target*/) {
+  if (code >= kSceneControlFirst && code <= kSceneControlLast) return OnControlEvent(code, data);
+  if (code >= kSceneAnimationFirst && code <= kSceneAnimationLast) return OnAnimationEvent(code, data);
+  if (code >= kScenePlayFirst && code <= kScenePlayLast) return OnPlayEvent(code, data);
+  if (code >= kSceneSystemFirst && code <= kSceneSystemLast) return OnSystemEvent(code, data);
+  return 1;
+}
+
+int GameScene::Unhandled(uint32_t code) const {
+  EngineLog("场景事件%u: 处理模块未接入", code);
+  return 1;
+}
+
+int GameScene::OnControlEvent(uint32_t code, MessageData& /*data*/) {
+  switch (code) {
+    case kEvReadyButton:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->OnReadyButton();
+      return 1;
+    case kEvToggleMusic:
+      ToggleMusic();
+      return 1;
+    default:
+      // 210004, the screenshot, needs the client's JPEG writer: the shell
+      // takes it over; 210001 and 210005 do nothing.
+      return 1;
+  }
+}
+
+int GameScene::OnAnimationEvent(uint32_t code, MessageData& data) {
+  switch (code) {
+    case kEvDynamiteArrived: {
+      const int seat = SeatOf(data);
+      if (parts_.hook == nullptr) return Unhandled(code);
+      if (seat >= 0) parts_.hook->OnDynamiteArrived(static_cast<uint32_t>(seat));
+      return 1;
+    }
+    case kEvShowResultBox:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->ShowResultBox();
+      return 1;
+    case kEvDragResultBox: {
+      Entity* box = ResultBox();
+      const InputEventBlock* input = InputOf(data);
+      if (box != nullptr && input != nullptr && box->IsVisible()) {
+        MoveEntityBy(box, input->dx, input->dy);
+      }
+      return 1;
+    }
+    case kEvRopeAnimation:
+      if (parts_.seats == nullptr) return Unhandled(code);
+      parts_.seats->PlayRopeAnimation(EntityOf(data));
+      return 0;
+    case kEvIntroStep:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->IntroCountdownStep();
+      return 1;
+    case kEvRanking:
+      ShowRanking();
+      return 1;
+    default:
+      // 210007 has no sender; 210006 and 210014 do nothing.
+      return 1;
+  }
+}
+
+int GameScene::OnPlayEvent(uint32_t code, MessageData& data) {
+  switch (code) {
+    case kEvLeftClick: {
+      const InputEventBlock* input = InputOf(data);
+      if (input == nullptr || input->hoveredEntity != 0) return 1;
+      if (parts_.hook == nullptr) return Unhandled(code);
+      parts_.hook->FireHook();
+      return 1;
+    }
+    case kEvHookHit: {
+      const auto* hit = data.As<SceneGrabBlock>();
+      if (hit == nullptr || hit->grab.Seat != ownChair_) return 1;
+      if (parts_.hook == nullptr) return Unhandled(code);
+      parts_.hook->OnHookHit(hit->grab);
+      return 1;
+    }
+    case kEvHookBack: {
+      const int seat = SeatOf(data);
+      if (parts_.hook == nullptr) return Unhandled(code);
+      if (seat >= 0) parts_.hook->ClaimScore(seat);
+      return 0;
+    }
+    case kEvFieldTick:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->FieldTick();
+      return 1;
+    case kEvRightClick: {
+      const InputEventBlock* input = InputOf(data);
+      if (input == nullptr || input->hoveredEntity != 0 || !IsRoundRunning()) return 1;
+      if (parts_.hook == nullptr) return Unhandled(code);
+      parts_.hook->UseDynamite();
+      return 1;
+    }
+    case kEvBeginPlay:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->BeginPlay();
+      return 1;
+    case kEvStartRound:
+      if (parts_.round == nullptr) return Unhandled(code);
+      parts_.round->StartRound();
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
+  switch (code) {
+    case kEvSendAlive:
+      sender_.SendToServer(GM_ALIVE, nullptr, 0);
+      return 1;
+    case kEvSendOnlineQuery:
+      sender_.SendToServer(GM_ONLINE_QUERY, nullptr, 0);
+      return 1;
+    case kEvKeyDown: {
+      const InputEventBlock* input = InputOf(data);
+      if (input == nullptr) return 1;
+      if (input->keyHeld != kKeyUp && input->keyHeld != kKeyDown) return 1;
+      if (parts_.hook == nullptr) return Unhandled(code);
+      if (input->keyHeld == kKeyUp) {
+        parts_.hook->UseDynamite();
+      } else {
+        parts_.hook->FireHook();
+      }
+      return 1;
+    }
+    case kEvOwnMinerFrame:
+      if (parts_.seats == nullptr) return Unhandled(code);
+      parts_.seats->StepOwnMiner();
+      return 1;
+    case kEvRandomAngle:
+      if (Entity* e = GetEntity(EntityOf(data))) e->SetAngle(std::rand() % 360);
+      return 0;
+    case kEvFreezeOver: {
+      const int seat = SeatOf(data);
+      // Only a seat that is still frozen asks for the end.
+      if (seat < 0 || state_.Seats[seat].HookState != 3 || state_.Seats[seat].PullSpeed != 0.0) return 1;
+      sender_.SendFreezeOver(FreezeOverRecord{.Seat = seat, .Kind = state_.Seats[seat].CaughtKind});
+      return 1;
+    }
+    case kEvRopeCutOver: {
+      const int seat = SeatOf(data);
+      if (seat < 0 || state_.Seats[seat].RopeCutMs == 0) return 1;
+      const auto bytes = RecordBytes(SeatRecord{.Seat = seat});
+      sender_.SendToServer(GM_ROPE_CUT_OVER, bytes.data(), bytes.size());
+      return 1;
+    }
+    case kEvBossSync:
+      if (parts_.field == nullptr) return Unhandled(code);
+      parts_.field->SendBossSyncWhenPending();
+      return 0;
+    case kEvBossToCentre:
+      if (Entity* boss = BossSprite()) {
+        QueueMove(boss, 0, offset_.x + kBossCentreX, offset_.y + kBossCentreY, kBossSpeed, 0, kEvBossAnimate,
+                  MessageData{}, 0);
+      }
+      return 0;
+    case kEvBossAnimate:
+      if (Entity* boss = BossSprite(); boss != nullptr && state_.Game.HeroVariant == 0) {
+        QueueFrames(boss, 0, -1, 0, 0, 0, MessageData{}, 0);
+      }
+      return 0;
+    case kEvBossFall:
+    case kEvBombStep:
+    case kEvBossApproach:
+      if (parts_.field == nullptr) return Unhandled(code);
+      if (code == kEvBossFall) parts_.field->BossFallStep();
+      if (code == kEvBombStep) parts_.field->BombStep();
+      if (code == kEvBossApproach) parts_.field->BossApproachStep();
+      return 1;
+    default:
+      // 210027, 210028, 210033
+      // and 210034 have no sender; 210029's queue is never filled.
+      return 1;
+  }
+}

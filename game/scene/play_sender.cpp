@@ -1,0 +1,92 @@
+#include "game/scene/play_sender.h"
+
+#include <span>
+
+#include "game/game_log.h"
+#include "game/game_message.h"
+#include "game/game_message_codes.h"
+#include "game/record_io.h"
+#include "game/rules/hook_game_rules.h"
+#include "game/scene/game_message_sender.h"
+#include "game/scene/scene_parts.h"
+
+template <class R>
+int PlaySender::Relay(int32_t code, const R& record) {
+  const auto bytes = RecordBytes(record);
+  return SendToServer(code, bytes.data(), bytes.size());
+}
+
+int PlaySender::SendToServer(int32_t code, const uint8_t* payload, size_t size) {
+  if (rules_ != nullptr) return 0;
+  if (connection_ == nullptr) {
+    GameLog("game message %d not sent: no connection", code);
+    return kPlayAnswerRefused;
+  }
+  return connection_->SendGameMessage(code, std::span<const uint8_t>(payload, size));
+}
+
+void PlaySender::Echo(int32_t code, const GameMessagePayload& payload) {
+  if (hook_ == nullptr) {
+    GameLog("stand-alone echo %d: no hook to take it", code);
+    return;
+  }
+  hook_->OnPlayMessage(ReceivedGameMessage{GameMessageRoute::Play, code, payload});
+}
+
+int PlaySender::SendFire(const FireRecord& request) {
+  if (rules_ == nullptr) return Relay(GM_FIRE, request);
+  FireRecord record = request;
+  if (rules_->Fire(record) == RuleVerdict::Accepted) Echo(GM_FIRE, record);
+  return kPlayAnswerOk;
+}
+
+int PlaySender::SendGrab(const GrabRecord& request) {
+  if (rules_ == nullptr) return Relay(GM_GRAB, request);
+  GrabRecord record = request;
+  if (rules_->Grab(record) == RuleVerdict::Accepted) Echo(GM_GRAB, record);
+  return kPlayAnswerOk;
+}
+
+int PlaySender::SendScore(const ScoreRecord& request) {
+  if (rules_ == nullptr) return Relay(GM_SCORE, request);
+  ScoreRecord record = request;
+  if (rules_->ScoreCatch(record) != RuleVerdict::Accepted) return kPlayAnswerRefused;
+  Echo(GM_SCORE, record);
+  return kPlayAnswerOk;
+}
+
+int PlaySender::SendDynamite(const DynamiteRecord& request) {
+  if (rules_ == nullptr) return Relay(GM_DYNAMITE, request);
+  DynamiteRecord record = request;
+  if (rules_->UseDynamite(record) != RuleVerdict::Accepted) return kPlayAnswerRefused;
+  Echo(GM_DYNAMITE, record);
+  return kPlayAnswerOk;
+}
+
+int PlaySender::SendSpawn() {
+  if (rules_ == nullptr) return SendToServer(GM_SPAWN, nullptr, 0);
+  // While no round is played the answer is empty: nothing to place.
+  SpawnRecord record;
+  if (rules_->Spawn(record, 0)) Echo(GM_SPAWN, record);
+  return kPlayAnswerOk;
+}
+
+bool PlaySender::SendTimeUp(RoundResultRecord& result) {
+  if (rules_ == nullptr) {
+    SendToServer(GM_TIME_UP, nullptr, 0);
+    return false;
+  }
+  return rules_->SettleRound(result);
+}
+
+int PlaySender::SendFreezeOver(const FreezeOverRecord& request) {
+  if (rules_ == nullptr) {
+    // Out it carries {seat, kind} only.
+    const auto bytes = RecordBytes(request);
+    return SendToServer(GM_FREEZE_OVER, bytes.data(), kFreezeOverRequestSize);
+  }
+  FreezeOverRecord record = request;
+  if (rules_->FreezeOver(record) != RuleVerdict::Accepted) return kPlayAnswerRefused;
+  Echo(GM_FREEZE_OVER, record);
+  return kPlayAnswerOk;
+}

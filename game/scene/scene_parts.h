@@ -1,0 +1,77 @@
+#pragma once
+// The pieces of the game that plug into the scene: the round flow, the
+// seats, the hook and the field objects. The scene dispatches its events
+// and the relayed game messages to them; while a piece is not plugged in,
+// its events are logged and left alone.
+
+#include <cstdint>
+
+#include "game/game_message.h"
+#include "game/game_payloads.h"
+
+class Entity;
+
+// Waiting, intro, play, time-up and result.
+class RoundFlowPart {
+ public:
+  virtual ~RoundFlowPart() = default;
+  virtual void OnReadyButton() = 0;                  // 210002
+  virtual void ShowResultBox() = 0;                  // 210009
+  virtual void IntroCountdownStep() = 0;             // 210012
+  virtual void FieldTick() = 0;                      // 210019
+  virtual void BeginPlay() = 0;                      // 210021
+  virtual void StartRound() = 0;                     // 210022
+  virtual void OnLoopStarted() = 0;
+  // Restarts the round clock; at global initialisation.
+  virtual void RestartRoundClock() = 0;
+  // Empties the field; at global initialisation when no round runs.
+  virtual void ClearField() = 0;
+  // A relayed table message (GM_PLAYER_RETURNED ... GM_READY).
+  virtual void OnTableMessage(const ReceivedGameMessage& message) = 0;
+};
+
+// The three miners at their seats.
+class SeatsPart {
+ public:
+  virtual ~SeatsPart() = default;
+  // Builds the seat of the chair at its view position.
+  virtual void CreateSeat(int chair, int viewPosition) = 0;
+  virtual void MoveSeat(int chair, int x, int y) = 0;
+  // 210011: the seat whose hook is this entity pulls its rope.
+  virtual void PlayRopeAnimation(uint32_t hookEntityId) = 0;
+  // 210031: the own miner's next frame.
+  virtual void StepOwnMiner() = 0;
+};
+
+// The own hook and the relayed moves of every hook.
+class HookPart {
+ public:
+  virtual ~HookPart() = default;
+  virtual void FireHook() = 0;                        // 210016, Down key
+  virtual void UseDynamite() = 0;                     // 210020, Up key
+  virtual void OnHookHit(const GrabRecord& grab) = 0; // 210017
+  virtual void ClaimScore(int chair) = 0;             // 210018
+  virtual void OnDynamiteArrived(uint32_t seat) = 0;  // 210008
+  // A relayed play message (GM_FIRE ... GM_ROPE_CUT_OVER).
+  virtual void OnPlayMessage(const ReceivedGameMessage& message) = 0;
+};
+
+// The field's objects and the hero-mode boss.
+class FieldPart {
+ public:
+  virtual ~FieldPart() = default;
+  // Places the 20 field sprites (and in hero mode the boss) at their objects.
+  virtual void PlaceFieldSprites() = 0;
+  // 210038: the boss sync goes out when one is pending.
+  virtual void SendBossSyncWhenPending() = 0;
+  virtual void BossFallStep() = 0;      // 210041
+  virtual void BombStep() = 0;          // 210042
+  virtual void BossApproachStep() = 0;  // 210043
+};
+
+struct SceneParts {
+  RoundFlowPart* round = nullptr;
+  SeatsPart* seats = nullptr;
+  HookPart* hook = nullptr;
+  FieldPart* field = nullptr;
+};
