@@ -12,6 +12,7 @@
 #include "client/lobby_cipher.h"
 #include "client/lobby_link.h"
 #include "client/lobby_paths.h"
+#include "client/portrait_image_lists.h"
 #include "client/skin_service.h"
 #include "client/text_helpers.h"
 #include "game/game_log.h"
@@ -199,6 +200,27 @@ void GameClientApp::ListSoundSets(std::vector<std::string>& first, std::vector<s
 std::string GameClientApp::RequestSign() {
   if (!lobbyLink_ || !commThread_) return {};
   return signRequests_.Request(*lobbyLink_, commThread_->GetWaitWindow());
+}
+
+void GameClientApp::LoadPortrait(int32_t portraitId) {
+  if (portraitLists_ == nullptr || portraitIndex_.contains(portraitId)) return;
+  const std::string file = platform::Format("%s%d_0.bmp", GetPortraitDir().c_str(), portraitId);
+  int index = -1;
+  if (std::filesystem::exists(platform::ToNativePath(file).str()))
+    index = portraitLists_->AddLargeBitmap(file, PortraitImageLists::kMaskColor);
+  if (index < 0) index = portraitLists_->AddLargeDefaultIcon();
+  portraitLists_->AddSmallFromLarge(index);
+  portraitIndex_[portraitId] = index;
+}
+
+void GameClientApp::LoadPlayerPortraits() {
+  for (const PlayerRecord& player : players_)
+    if (player.UserId != 0) LoadPortrait(player.PortraitId);
+}
+
+int GameClientApp::GetPortraitImage(int32_t portraitId) const {
+  auto it = portraitIndex_.find(portraitId);
+  return it != portraitIndex_.end() ? it->second : -1;
 }
 
 bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartupServices& services) {

@@ -25,6 +25,7 @@
 class ClientStartupServices;
 class GameConnection;
 class LobbyLink;
+class PortraitImageLists;
 class SkinService;
 class TableNotifyHandler;
 
@@ -97,6 +98,16 @@ class GameClientApp {
   // The sub-folders of "Sound\" whose names begin with '0' go to the first
   // list, with '1' to the second (GBK names, in the order listed).
   void ListSoundSets(std::vector<std::string>& first, std::vector<std::string>& second) const;
+
+  // The window side's portrait lists (not owned); none until it installs them.
+  void SetPortraitImageLists(PortraitImageLists* lists) { portraitLists_ = lists; }
+  // Loads a portrait once: the file of the lobby's portrait folder, else the
+  // default icon; later calls for the same id do nothing.
+  void LoadPortrait(int32_t portraitId);
+  // The portrait of every seated player.
+  void LoadPlayerPortraits();
+  // The portrait's index in both lists, -1 when not loaded.
+  int GetPortraitImage(int32_t portraitId) const;
 
   // The lobby's enter data replaces room, table and records; true when the
   // own record agrees with the command line's chair and looker-on flag.
@@ -214,4 +225,6 @@ class GameClientApp {
   std::array<PlayerRecord, kPlayerSlots> players_{};
   std::array<PlayerRecord, kLookerSlots> lookers_{};
   std::map<int32_t, std::string> levelNames_;
+  PortraitImageLists* portraitLists_ = nullptr;
+  std::map<int32_t, int> portraitIndex_;
 };

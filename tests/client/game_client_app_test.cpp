@@ -11,6 +11,7 @@
 #include "client/comm_thread_control.h"
 #include "client/game_connection.h"
 #include "client/lobby_paths.h"
+#include "client/portrait_image_lists.h"
 #include "net/byte_order.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -280,6 +281,47 @@ TEST_F(GameClientAppFilesTest, SoundSetsTempFolderAndSkinPage) {
   EXPECT_EQ(app.GetSkinWebPageUrl(), "http://localhost/skin/hook/");
   WriteGameIni("[CLIENT]\r\nSiteAddress=http://site.example/\r\n");
   EXPECT_EQ(app.GetSkinWebPageUrl(), "http://site.example/skin/hook/");
+}
+
+// Writes down what the application asks of the lists; portrait 7's file
+// cannot be loaded.
+class RecordingPortraitLists : public PortraitImageLists {
+ public:
+  std::vector<std::string> calls;
+  int AddLargeBitmap(const std::string& path, uint32_t mask) override {
+    calls.push_back("bitmap " + path.substr(path.rfind('\\') + 1) + " " + std::to_string(mask));
+    return path.find("7_0") != std::string::npos ? -1 : next++;
+  }
+  int AddLargeDefaultIcon() override {
+    calls.push_back("icon");
+    return next++;
+  }
+  void AddSmallFromLarge(int index) override { calls.push_back("small " + std::to_string(index)); }
+  int next = 0;
+};
+
+TEST_F(GameClientAppFilesTest, PortraitsLoadOnceFromTheLobbysFolderElseTheDefaultIcon) {
+  const std::string folder = scratch.path() + "lobby/Share/Image/portrait/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "5_0.bmp") << "BM";
+  std::ofstream(folder + "7_0.bmp") << "not a picture";
+  TestApp app;
+  RecordingPortraitLists lists;
+  app.SetPortraitImageLists(&lists);
+  app.PlayerSlot(0) = Person(1, 0, "a", "");
+  app.PlayerSlot(0).PortraitId = 5;
+  app.PlayerSlot(4) = Person(2, 4, "b", "");
+  app.PlayerSlot(4).PortraitId = 6;  // no file
+  app.PlayerSlot(6).PortraitId = 9;  // a free slot
+  app.LoadPlayerPortraits();
+  app.LoadPortrait(7);  // a file that does not load
+  app.LoadPortrait(6);  // known already: the disk is not tried again
+  EXPECT_EQ(lists.calls, (std::vector<std::string>{"bitmap 5_0.bmp 8421376", "small 0", "icon", "small 1",
+                                                    "bitmap 7_0.bmp 8421376", "icon", "small 2"}));
+  EXPECT_EQ(app.GetPortraitImage(5), 0);
+  EXPECT_EQ(app.GetPortraitImage(6), 1);
+  EXPECT_EQ(app.GetPortraitImage(7), 2);
+  EXPECT_EQ(app.GetPortraitImage(9), -1);
 }
 
 class GameClientAppStartupTest : public GameClientAppFilesTest {
