@@ -54,16 +54,20 @@ class GameClientApp {
   virtual int32_t GetEnterOption() { return 0; }
   // Where the enter and resync answers are kept; empty in the base.
   virtual std::span<uint8_t> GetEnterAnswerBuffer() { return {}; }
+  // The base plays nothing; the game plays its program sounds.
+  virtual void PlayGameSound(int /*soundId*/, int /*soundFlags*/) {}
 
   // Start-up: the log, the skin, the lobby's command line, the lobby link,
   // the communication thread, then the connection and its version check.
   // False ends the program before it has a window.
   virtual bool InitInstance(std::string_view commandLine, ClientStartupServices& services);
-  // The skin, the log, then the communication thread; the connection stays.
+  // Unloads the skin, then stops the communication thread; the connection
+  // stays open.
   virtual int ExitInstance();
 
-  // Nothing when no thread was started; a second call does nothing.
+  // False, after a box, when the thread cannot be started.
   bool StartCommThread(ClientStartupServices& services);
+  // Nothing when no thread runs, so a second call does nothing.
   void StopCommThread();
   // True when connected and the server's version is the client's.
   bool ConnectServer();
