@@ -23,6 +23,8 @@ constexpr int kTimerMode5ms = 2;
 constexpr int kEventKeyDown = 22;
 constexpr int kEventLeftDown = 4;
 constexpr int kEventRightDown = 6;
+constexpr int kHudScreenLayer = 3;
+constexpr int kWaitingZ = 5002;
 
 }  // namespace
 
@@ -74,7 +76,7 @@ void GameScene::OnLoopStart() {
     StartBackgroundMusic();
     sound_->SetMuted(!soundSettings_.effects);
   }
-  if (Entity* waiting = CreatePicture(5002, "等待系统分桌")) {
+  if (Entity* waiting = CreatePicture(kHudScreenLayer, kWaitingZ, "等待系统分桌")) {
     ScreenViewport view;
     GetViewport(&view);
     waiting->MoveTo(view.width / 2, view.height * 3 / 4);

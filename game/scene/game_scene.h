@@ -115,9 +115,10 @@ class GameScene : public GameBase {
   void ClipPlayAreaSprites();
   void PlaceSeats();
   Entity* Find(uint32_t id) const;
-  // A picture entity from the registered picture of that name; null (with
-  // a log line) when none is registered.
-  Entity* CreatePicture(int layer, const char* name);
+  // A picture entity on the screen layer, at z order `z` (0: the default),
+  // from the registered picture of that name; null (with a log line) when
+  // none is registered.
+  Entity* CreatePicture(int layer, int z, const char* name);
 
   TableStateRecord& state_;
   SceneParts parts_;

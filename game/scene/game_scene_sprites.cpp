@@ -15,10 +15,12 @@
 
 namespace {
 
+// Screen layers; the HUD's order inside its layer is the entities' z.
 constexpr int kFieldLayer = 2;
+constexpr int kHudLayer = 3;
 constexpr int kResultLayer = 4;
-constexpr int kHudLayer = 100000;
-constexpr int kTipLayer = 1000000000;
+constexpr int kHudZ = 100000;
+constexpr int kTipZ = 1000000000;
 constexpr uint32_t kKeyColour = 0xFF00FF;
 constexpr int kResultBoxWidth = 570;
 constexpr int kResultBoxHeight = 393;
@@ -43,13 +45,15 @@ Entity* GameScene::NamePlate(int chair) const {
   return chair >= 0 && chair < kChairCount ? Find(namePlates_[chair]) : nullptr;
 }
 
-Entity* GameScene::CreatePicture(int layer, const char* name) {
+Entity* GameScene::CreatePicture(int layer, int z, const char* name) {
   const uint32_t picture = ::GetResourceManager().FindImageRecord(name);
   if (picture == 0) {
     EngineLog("缺少图片:%s", name);
     return nullptr;
   }
-  return CreateImageEntity(layer, 0, 0, picture, 0, 0, 0, 0);
+  Entity* e = CreateImageEntity(layer, 0, 0, picture, 0, 0, 0, 0);
+  if (e != nullptr && z != 0) e->SetLayer(z);
+  return e;
 }
 
 void GameScene::CreateFieldAndResultSprites() {
@@ -59,18 +63,18 @@ void GameScene::CreateFieldAndResultSprites() {
   }
   for (size_t i = 0; i < lids_.size(); ++i) {
     const std::string name = "盖" + std::to_string(i + 1);
-    if (Entity* e = CreatePicture(kFieldLayer, name.c_str())) lids_[i] = e->GetId();
+    if (Entity* e = CreatePicture(kFieldLayer, 0, name.c_str())) lids_[i] = e->GetId();
   }
-  if (Entity* base = CreatePicture(kFieldLayer, "boss底")) bossBase_ = base->GetId();
-  if (Entity* boss = CreatePicture(kFieldLayer, "英雄BOSS")) {
+  if (Entity* base = CreatePicture(kFieldLayer, 0, "boss底")) bossBase_ = base->GetId();
+  if (Entity* boss = CreatePicture(kFieldLayer, 0, "英雄BOSS")) {
     boss_ = boss->GetId();
-    if (Entity* banner = CreatePicture(kFieldLayer, "英雄模式")) {
+    if (Entity* banner = CreatePicture(kFieldLayer, 0, "英雄模式")) {
       banner->MoveTo(boss->GetTransform().centreX + 180, boss->GetTransform().centreY + 30);
       AttachChildEntity(boss, banner, kAttach);
       banner_ = banner->GetId();
     }
   }
-  if (Entity* bomb = CreatePicture(kFieldLayer, "bomb")) bomb_ = bomb->GetId();
+  if (Entity* bomb = CreatePicture(kFieldLayer, 0, "bomb")) bomb_ = bomb->GetId();
   if (Entity* spare = CreateImageEntity(kFieldLayer, 0, 0, 0, 0, 0, 0, 0)) spare_ = spare->GetId();
 
   if (Entity* box = CreateNamedCanvasEntity(kResultLayer, kParked, kParked, kResultBoxWidth, kResultBoxHeight,
@@ -81,23 +85,23 @@ void GameScene::CreateFieldAndResultSprites() {
     }
     // The restart button "Gui重新开始" at (192, 60) in the box joins it when
     // the image buttons are there.
-    if (Entity* outcome = CreatePicture(kResultLayer, "胜利")) {
+    if (Entity* outcome = CreatePicture(kResultLayer, 0, "胜利")) {
       outcome->MoveTo(kParked, kParked - 150);
       AttachChildEntity(box, outcome, kAttach);
       outcome_ = outcome->GetId();
     }
   }
-  if (Entity* halo = CreatePicture(kHudLayer, "Gui玩家光晕")) {
+  if (Entity* halo = CreatePicture(kHudLayer, kHudZ, "Gui玩家光晕")) {
     halo_ = halo->GetId();
     ShowEntity(halo, 1);
   }
   CreateNamePlates();
-  if (Entity* title = CreatePicture(kHudLayer, "Gui排名")) rankingTitle_ = title->GetId();
+  if (Entity* title = CreatePicture(kHudLayer, kHudZ, "Gui排名")) rankingTitle_ = title->GetId();
   ShowRanking();
   if (Entity* target = CreateCanvasEntity(kHudLayer, 0, 0, 180, 30, kKeyColour)) targetCanvas_ = target->GetId();
   if (Entity* time = CreateCanvasEntity(kHudLayer, 0, 0, 137, 30, kKeyColour)) timeCanvas_ = time->GetId();
-  if (Entity* panel = CreatePicture(kHudLayer, "Gui命中率")) hitRatePanel_ = panel->GetId();
-  if (Entity* crown = CreatePicture(kHudLayer, "皇冠")) crown_ = crown->GetId();
+  if (Entity* panel = CreatePicture(kHudLayer, kHudZ, "Gui命中率")) hitRatePanel_ = panel->GetId();
+  if (Entity* crown = CreatePicture(kHudLayer, kHudZ, "皇冠")) crown_ = crown->GetId();
 }
 
 // From the own chair backwards, so that the own plate is made first.
@@ -127,7 +131,10 @@ void GameScene::CreateTipBox() {
   const EngineImage* image = frame != 0 ? ::GetResourceManager().GetImageById(frame) : nullptr;
   const int width = image != nullptr ? image->width : 0;
   const int height = image != nullptr ? image->height : 0;
-  if (Entity* tip = CreateCanvasEntity(kTipLayer, 0, 0, width, height, kKeyColour)) tipBox_ = tip->GetId();
+  if (Entity* tip = CreateCanvasEntity(kHudLayer, 0, 0, width, height, kKeyColour)) {
+    tip->SetLayer(kTipZ);
+    tipBox_ = tip->GetId();
+  }
   // The start button "岚栖开始" (210002) joins here when the image buttons are there.
 }
 
@@ -145,12 +152,13 @@ void GameScene::CreateHud() {
   const int clockY = view.height - 120;
   // The clock's digits are a number display; its picture stands 17 px to the
   // left, ten layers below, and plays in a loop.
-  if (Entity* clock = CreatePicture(kHudLayer - 10, "Gui时钟")) {
+  if (Entity* clock = CreatePicture(kHudLayer, kHudZ - 10, "Gui时钟")) {
     clock->MoveTo(clockX - 17, clockY);
     ShowEntity(clock, 1);
     QueueFrames(clock, 0, -1, 0, 0, 0, MessageData{}, 0);
     clock_ = clock->GetId();
     if (Entity* delay = CreateCanvasEntity(kHudLayer, clockX, clockY + 33, 120, 20, kKeyColour)) {
+      delay->SetLayer(kHudZ);
       CanvasEntity::SetFont(*delay, 12, 400, "宋体");
       CanvasEntity::SetPenColor(*delay, 0x00FF00);
       char text[64];

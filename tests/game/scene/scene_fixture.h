@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine_clock.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
@@ -128,6 +129,9 @@ class SceneTest : public ::testing::Test {
   ScratchProgramDir scratch;
   platform::ScopedFakeClock clock{100000};
   RecordingAppHooks hooks;
+  // The process's shared renderer outlives every test: it is made before the
+  // fake fonts are installed, so only the scene's own canvases use them.
+  bool sharedRendererMade = (SharedTextRenderer(), true);
   FakeFontRasterizer fonts;
   TableStateRecord state{};
   RecordingParts parts;
