@@ -102,7 +102,11 @@ void EngineScreen::SetSceneSize(int width, int height) {
   viewport_.sceneWidth = width;
   viewport_.sceneHeight = height;
   ClampScroll();
-  for (int n = 0; n < 3; ++n) layers_[n].SetBounds({0, 0, width, height});
+  for (int n = 0; n < 3; ++n) {
+    layers_[n].SetBounds({0, 0, width, height});
+    // The clamp (and SetBackgroundColor's reset) may have moved the scroll.
+    layers_[n].SetScroll(viewport_);
+  }
 }
 
 void EngineScreen::ScrollTo(int x, int y, int redraw) {
@@ -137,8 +141,10 @@ void EngineScreen::AddDirtyRect(int left, int top, int right, int bottom) {
   EntityTransform t;
   t.width = right - left;
   t.height = bottom - top;
-  t.centreX = t.drawX = left + t.width / 2;
-  t.centreY = t.drawY = top + t.height / 2;
+  // The layer turns the region back with left = draw x - (w+1)/2: round the
+  // same way, or an odd-sized rectangle loses its last column or row.
+  t.centreX = t.drawX = left + (t.width + 1) / 2;
+  t.centreY = t.drawY = top + (t.height + 1) / 2;
   t.radius = static_cast<int>(RotatedRadius(t.width, t.height));
   layers_[0].QueueRegion(t);
   screenChanged_ = 1;

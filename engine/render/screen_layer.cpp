@@ -310,10 +310,13 @@ const LayerSprite* ScreenLayer::FindSprite(uint32_t key) const {
   return found == sprites_.end() ? nullptr : &found->second;
 }
 
+// Regions queued before the change are kept (the screen's own dirty rectangles
+// ride in layer 0), and a sprite that was shown repaints the place it was
+// drawn at as well as its new one.
 void ScreenLayer::RecomputeVisibility() {
   drawList_.clear();
-  changed_.clear();
   for (auto& [key, s] : sprites_) {
+    if (s.inView && s.visible) QueueRegion(s.copy);
     const bool inView = IsInView(*s.live);
     SetInViewFlags(*s.live, inView);
     s.inView = inView ? 1 : 0;

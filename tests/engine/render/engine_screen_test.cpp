@@ -178,6 +178,91 @@ TEST_F(ScreenTest, PicturesDrawAndHitOnlyWhereSolid) {
   plain->DetachFromScreen();
 }
 
+// A w x h picture of one opaque colour (B, G, R bytes).
+uint32_t RegisterSolidPicture(const char* name, int w, int h, uint8_t b, uint8_t g, uint8_t r) {
+  EngineImagePtr image(new EngineImage);
+  image->width = static_cast<uint16_t>(w);
+  image->height = static_cast<uint16_t>(h);
+  image->pixelBytes = uint32_t(w * h * 4);
+  image->pixels = new uint8_t[image->pixelBytes];
+  image->flags = kImageAlpha;
+  for (uint32_t i = 0; i < image->pixelBytes; i += 4) {
+    image->pixels[i] = b;
+    image->pixels[i + 1] = g;
+    image->pixels[i + 2] = r;
+    image->pixels[i + 3] = 255;
+  }
+  return GetResourceManager().RegisterGenerated(name, RF_LOADED, kTypeImage, kFormatPps, std::move(image));
+}
+
+TEST_F(ScreenTest, OddSizedDirtyRectanglesKeepTheirEdges) {
+  Render();
+  screen.AddDirtyRect(10, 10, 15, 13);
+  ASSERT_EQ(Render(), 0);
+  EXPECT_EQ(screen.DirtyList(), (std::vector<platform::Rect>{{10, 10, 15, 13}}));
+
+  // A 5 x 3 picture drawn into the background covers x 17 .. 21, y 18 .. 20, and all of it
+  // reaches the host.
+  const uint32_t id = RegisterSolidPicture("奇数背景测试", 5, 3, 0, 0, 255);
+  ASSERT_NE(id, 0u);
+  EntityTransform at;
+  at.drawX = 20;
+  at.drawY = 20;
+  at.width = 5;
+  at.height = 3;
+  screen.DrawToBackground(PictureRef{id, 0, 0, 5, 3}, at, 1.0, 0xFF00FF);
+  ASSERT_EQ(Render(), 0);
+  for (int x = 17; x <= 21; ++x) {
+    EXPECT_EQ(host.At(x, 18), Bgra(0, 0, 254, 255)) << x;
+    EXPECT_EQ(host.At(x, 20), Bgra(0, 0, 254, 255)) << x;  // the bottom row
+  }
+}
+
+TEST_F(ScreenTest, ScrollingRepaintsTheOldPlacesAndKeepsQueuedRectangles) {
+  screen.SetSceneSize(1000, 1000);
+  Render();
+  // A dirty rectangle queued before a scroll still reaches the host.
+  std::fill(host.pixels.begin(), host.pixels.end(), 0x11);
+  screen.AddDirtyRect(0, 0, 64, 48);
+  screen.ScrollTo(40, 24, 1);
+  ASSERT_EQ(Render(), 0);
+  EXPECT_EQ(host.At(60, 40), Bgra(255, 255, 255, 255));
+
+  // A sprite that the scroll moves on the screen leaves nothing at its old place.
+  Canvas(1, 1, 40, 20, 8, 8, 0x00FF00);  // drawn at screen x 32
+  ASSERT_EQ(Render(), 0);
+  EXPECT_EQ(host.At(35, 20), Bgra(0, 254, 0, 255));
+  screen.ScrollBy(10, 0);  // now at screen x 22
+  ASSERT_EQ(Render(), 0);
+  EXPECT_EQ(host.At(22, 20), Bgra(0, 254, 0, 255));
+  EXPECT_EQ(host.At(35, 20), Bgra(255, 255, 255, 255));
+}
+
+TEST_F(ScreenTest, LayersFollowEveryChangeOfTheViewportScroll) {
+  auto agree = [this](const char* step) {
+    const ScreenViewport& v = screen.Viewport();
+    for (int n = 0; n < 3; ++n) {
+      const SpritePoint p = screen.LayerToScreen(n, v.scrollX, v.scrollY);
+      EXPECT_EQ(p.x, v.centreX) << step << " layer " << n;
+      EXPECT_EQ(p.y, v.centreY) << step << " layer " << n;
+    }
+  };
+  // The clamp shrinks the scroll when the scene gets smaller.
+  screen.SetSceneSize(1000, 1000);
+  screen.ScrollTo(500, 400, 1);
+  agree("scrolled");
+  screen.SetSceneSize(64, 48);
+  EXPECT_EQ(screen.Viewport().scrollX, 32);
+  agree("smaller scene");
+  // An odd-sized screen starts one pixel off the centre; the background colour puts it back.
+  EngineScreen odd;
+  odd.InitDevice(32, 65, 49);
+  odd.SetBackgroundColor(0xFFFFFF, 1);
+  EXPECT_EQ(odd.Viewport().scrollX, 32);
+  EXPECT_EQ(odd.LayerToScreen(1, 32, 24).x, 32);
+  EXPECT_EQ(odd.LayerToScreen(1, 32, 24).y, 24);
+}
+
 TEST_F(ScreenTest, CaptureFrameCopiesNoMoreThanFits) {
   Canvas(1, 3, 4, 4, 8, 8, 0x000000);
   TestTarget small(4, 4, kMarker);

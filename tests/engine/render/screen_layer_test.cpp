@@ -234,7 +234,8 @@ TEST_F(LayerTest, ScrollReCullsAndQueuesEverySpriteInView) {
   v.scrollX = 120;
   layer.SetScroll(v);
   EXPECT_EQ(DrawOrder().size(), 1u);
-  EXPECT_EQ(Collect(), (std::vector<Rect>{{75, 45, 85, 55}}));
+  // The place it left (95 .. 105) and the one it comes back to (75 .. 85), merged on their rows.
+  EXPECT_EQ(Collect(), (std::vector<Rect>{{75, 45, 105, 55}}));
   EXPECT_EQ(layer.ToLayer(80, 50).x, 100);
   EXPECT_EQ(layer.ToScreen(100, 50).x, 80);
 }
