@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,10 @@ TEST_F(SignRequestsTest, TheAnswerReachesTheWaitingThread) {
   EXPECT_EQ(requests.Request(*link, dialog->handle(), 2000), "今天手气不错");
   lobby.SetSignText("second");
   EXPECT_EQ(requests.Request(*link, dialog->handle(), 2000), "second");
+  // The dialog counts after its answer has already woken the request.
+  for (int i = 0; i < 200 && dialog->accepted.load() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(dialog->accepted.load(), 2);
 }
 
