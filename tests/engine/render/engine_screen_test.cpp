@@ -109,10 +109,10 @@ TEST_F(ScreenTest, HitTestOrderAndTopZ) {
   Entity& top = Canvas(2, 4, 30, 30, 10, 10, 0x00FF00, 1);
   low.SetMouseSensitive(1);
   top.SetMouseSensitive(1);
-  screen.AddDirtyRect(0, 0, 64, 48);  // layer 0 carries it; it is never hit
+  Canvas(3, 0, 5, 5, 8, 8, 0x000000, 9).SetMouseSensitive(1);  // layer 0 is never hit
   EXPECT_EQ(screen.HitTest(30, 30), 2u);
   EXPECT_EQ(screen.HitTest(38, 30), 1u);
-  EXPECT_EQ(screen.HitTest(1, 1), 0u);
+  EXPECT_EQ(screen.HitTest(5, 5), 0u);
   EXPECT_EQ(screen.GetTopZ(1, 1), 5);
   EXPECT_EQ(screen.GetTopZ(7, 1), 100000);
 }
