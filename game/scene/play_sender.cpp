@@ -1,5 +1,6 @@
 #include "game/scene/play_sender.h"
 
+#include <memory>
 #include <span>
 
 #include "game/game_log.h"
@@ -7,6 +8,7 @@
 #include "game/game_message_codes.h"
 #include "game/record_io.h"
 #include "game/rules/hook_game_rules.h"
+#include "game/rules/player_entry.h"
 #include "game/scene/game_message_sender.h"
 #include "game/scene/scene_parts.h"
 
@@ -33,24 +35,64 @@ void PlaySender::Echo(int32_t code, const GameMessagePayload& payload) {
   hook_->OnPlayMessage(ReceivedGameMessage{GameMessageRoute::Play, code, payload});
 }
 
+bool PlaySender::SeatOwnPlayer(int chair, int32_t userKey) {
+  if (rules_ == nullptr) return false;
+  auto entry = std::make_unique<PlayerEntry>();
+  entry->userKey = userKey;
+  return rules_->SeatPlayer(chair, std::move(entry));
+}
+
+int PlaySender::StartOwnRound(const RoundParameters& params) {
+  if (rules_ == nullptr) return 0;
+  int refusedChair = -1;
+  const int code = rules_->StartWithSeatedChairs(refusedChair, params);
+  if (code != kStartOk) GameLog("stand-alone round not started: %d (chair %d)", code, refusedChair);
+  return code;
+}
+
+// A refused shot or claim would leave the own hook waiting for an echo that
+// never comes: the seat is reset, or a refused grab lets the hook extend on.
+void PlaySender::AnswerRefusal(RuleVerdict verdict, int32_t code, int32_t seat, int32_t slot) {
+  if (verdict == RuleVerdict::BadSeat || verdict == RuleVerdict::NotPlaying) return;
+  if (code == GM_HOOK_RESUME) {
+    Echo(code, HookResumeRecord{.Seat = seat, .Slot = slot});
+  } else {
+    Echo(code, SeatRecord{.Seat = seat});
+  }
+}
+
 int PlaySender::SendFire(const FireRecord& request) {
   if (rules_ == nullptr) return Relay(GM_FIRE, request);
   FireRecord record = request;
-  if (rules_->Fire(record) == RuleVerdict::Accepted) Echo(GM_FIRE, record);
+  const RuleVerdict verdict = rules_->Fire(record);
+  if (verdict == RuleVerdict::Accepted) {
+    Echo(GM_FIRE, record);
+  } else {
+    AnswerRefusal(verdict, GM_SEAT_RESET, record.Seat, 0);
+  }
   return kPlayAnswerOk;
 }
 
 int PlaySender::SendGrab(const GrabRecord& request) {
   if (rules_ == nullptr) return Relay(GM_GRAB, request);
   GrabRecord record = request;
-  if (rules_->Grab(record) == RuleVerdict::Accepted) Echo(GM_GRAB, record);
+  const RuleVerdict verdict = rules_->Grab(record);
+  if (verdict == RuleVerdict::Accepted) {
+    Echo(GM_GRAB, record);
+  } else {
+    AnswerRefusal(verdict, GM_HOOK_RESUME, record.Seat, record.Slot);
+  }
   return kPlayAnswerOk;
 }
 
 int PlaySender::SendScore(const ScoreRecord& request) {
   if (rules_ == nullptr) return Relay(GM_SCORE, request);
   ScoreRecord record = request;
-  if (rules_->ScoreCatch(record) != RuleVerdict::Accepted) return kPlayAnswerRefused;
+  const RuleVerdict verdict = rules_->ScoreCatch(record);
+  if (verdict != RuleVerdict::Accepted) {
+    AnswerRefusal(verdict, GM_SEAT_RESET, record.Seat, 0);
+    return kPlayAnswerRefused;
+  }
   Echo(GM_SCORE, record);
   return kPlayAnswerOk;
 }

@@ -9,9 +9,10 @@
 #include "game/game_message.h"
 #include "game/game_payloads.h"
 #include "game/round_result.h"
+#include "game/rules/hook_game_rules.h"
+#include "game/rules/table_model.h"
 
 class GameMessageSender;
-class HookGameRules;
 class HookPart;
 
 inline constexpr int kPlayAnswerOk = 10;
@@ -24,11 +25,18 @@ class PlaySender {
   // Non-null: the stand-alone game, decided by these rules.
   void SetStandaloneRules(HookGameRules* rules) { rules_ = rules; }
   bool IsStandalone() const { return rules_ != nullptr; }
+  // Stand-alone: the own player takes its chair at the rules' table, and
+  // its round starts over the seated chairs. The start answers the rules'
+  // start code (1 when started); 0 when the game is not stand-alone.
+  bool SeatOwnPlayer(int chair, int32_t userKey);
+  int StartOwnRound(const RoundParameters& params);
   // Where stand-alone echoes go.
   void SetEchoTarget(HookPart* hook) { hook_ = hook; }
 
   // Stand-alone: fire and grab answer 10 whatever the rules decide; score
-  // and dynamite answer 10100 when refused. Through the server: its answer.
+  // and dynamite answer 10100 when refused. A refused fire or score claim
+  // comes back as GM_SEAT_RESET, a refused grab as GM_HOOK_RESUME, as a
+  // server answers them. Through the server: its answer.
   int SendFire(const FireRecord& request);
   int SendGrab(const GrabRecord& request);
   int SendScore(const ScoreRecord& request);
@@ -47,6 +55,7 @@ class PlaySender {
   template <class R>
   int Relay(int32_t code, const R& record);
   void Echo(int32_t code, const GameMessagePayload& payload);
+  void AnswerRefusal(RuleVerdict verdict, int32_t code, int32_t seat, int32_t slot);
 
   GameMessageSender* connection_ = nullptr;
   HookGameRules* rules_ = nullptr;
