@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/host/game_base.h"
@@ -87,6 +88,20 @@ class GameScene : public GameBase {
   // Scene event 210003.
   void ToggleMusic();
 
+  // ---- Players and the waiting indicator. ----
+  // The chair's player left: its seat, ready mark, score and plate are cleared.
+  void OnUserLeft(int chair);
+  void ClearReadyMarks();
+  int ReadyMark(int chair) const { return chair >= 0 && chair < kChairCount ? readyMarks_[chair] : 0; }
+  // 0 hides it; 1 shows it with its dots restarting, stepping every 500 ms.
+  void ShowWaiting(int show);
+  // Scene event 210035.
+  void StepWaiting();
+
+  // ---- Game messages from the server, already checked: table messages go
+  // to the round flow, play messages to the hook.
+  void OnGameMessage(std::span<const uint8_t> notification);
+
   // ---- Sprites, for the pieces that plug in. ----
   Entity* FieldSprite(int slot) const;
   Entity* NamePlate(int chair) const;
@@ -114,6 +129,7 @@ class GameScene : public GameBase {
   void DrawBackground();
   void ClipPlayAreaSprites();
   void PlaceSeats();
+  void DrawWaiting();
   Entity* Find(uint32_t id) const;
   // A picture entity on the screen layer, at z order `z` (0: the default),
   // from the registered picture of that name; null (with a log line) when
@@ -153,4 +169,7 @@ class GameScene : public GameBase {
   int timeUpCounter_ = 0;
   int autoPlay_ = 0;
   std::array<int, 5> delayRing_{};
+  std::array<int, kChairCount> readyMarks_{};
+  bool waitingShown_ = false;
+  int waitingDots_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/input_event_block.h"
 #include "engine/resource/engine_log.h"
+#include "game/game_message.h"
 #include "game/game_message_codes.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_event_data.h"
@@ -34,6 +35,16 @@ uint32_t EntityOf(const MessageData& data) {
 }
 
 }  // namespace
+
+void GameScene::OnGameMessage(std::span<const uint8_t> notification) {
+  const std::optional<ReceivedGameMessage> message = ReadGameMessage(notification);
+  if (!message) return;
+  if (message->Route == GameMessageRoute::Table) {
+    if (parts_.round != nullptr) parts_.round->OnTableMessage(*message);
+  } else if (parts_.hook != nullptr) {
+    parts_.hook->OnPlayMessage(*message);
+  }
+}
 
 int GameScene::OnSceneMessage(uint32_t code, MessageData& data, uint32_t /*target*/) {
   if (code >= kSceneControlFirst && code <= kSceneControlLast) return OnControlEvent(code, data);
@@ -174,6 +185,9 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
     case kEvRandomAngle:
       if (Entity* e = GetEntity(EntityOf(data))) e->SetAngle(std::rand() % 360);
       return 0;
+    case kEvWaitingStep:
+      StepWaiting();
+      return 1;
     case kEvFreezeOver: {
       const int seat = SeatOf(data);
       // Only a seat that is still frozen asks for the end.

@@ -37,6 +37,9 @@ class SeatsPart {
   // Builds the seat of the chair at its view position.
   virtual void CreateSeat(int chair, int viewPosition) = 0;
   virtual void MoveSeat(int chair, int x, int y) = 0;
+  // The chair's player left.
+  virtual void ClearPlayer(int chair) = 0;
+  virtual void HideReadySign(int chair) = 0;
   // 210011: the seat whose hook is this entity pulls its rope.
   virtual void PlayRopeAnimation(uint32_t hookEntityId) = 0;
   // 210031: the own miner's next frame.

@@ -44,6 +44,8 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
     calls.push_back("seats.MoveSeat " + std::to_string(chair) + " " + std::to_string(x) + " " +
                     std::to_string(y));
   }
+  void ClearPlayer(int chair) override { calls.push_back("seats.ClearPlayer " + std::to_string(chair)); }
+  void HideReadySign(int chair) override { calls.push_back("seats.HideReadySign " + std::to_string(chair)); }
   void PlayRopeAnimation(uint32_t id) override { calls.push_back("seats.PlayRopeAnimation " + std::to_string(id)); }
   void StepOwnMiner() override { calls.push_back("seats.StepOwnMiner"); }
   void FireHook() override { calls.push_back("hook.FireHook"); }
