@@ -13,6 +13,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
+#include "engine/render/text_renderer.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_library.h"
 #include "engine/sound/sound_player.h"
@@ -24,6 +25,9 @@
 class ControlTest : public ::testing::Test {
  protected:
   ControlTest() {
+    // Canvases share the process's renderer: it must be made with the
+    // installed fonts, before a test installs the fake ones.
+    SharedTextRenderer();
     auto s = std::make_unique<EngineScreen>();
     screen = s.get();
     screen->InitDevice(32, 400, 300);
