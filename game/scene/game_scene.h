@@ -58,6 +58,9 @@ class GameScene : public GameBase {
   void OnCleanup() override;
   void OnAutoStart() override;
   void OnResize(int width, int height) override;
+  // The hover tip: 91 shows the text of a button's tip, 92 hides it.
+  int OnCommand91(MessageData& data) override;
+  int OnCommand92() override;
 
   // ---- Records. ----
   TableStateRecord& GetTableState() { return state_; }
@@ -89,6 +92,10 @@ class GameScene : public GameBase {
   void ToggleMusic();
 
   // ---- Players and the waiting indicator. ----
+  // Each seat refreshed from the table, then every name plate redrawn.
+  void OnTableInfo();
+  // The chair's plate (or, for -1, every plate) redrawn with its player's name.
+  void RefreshSeatNames(int chair);
   // The chair's player left: its seat, ready mark, score and plate are cleared.
   void OnUserLeft(int chair);
   void ClearReadyMarks();

@@ -71,3 +71,18 @@ void GameScene::OnUserLeft(int chair) {
   Entity* box = ResultBox();
   if (box == nullptr || !box->IsVisible()) ShowWaiting(1);
 }
+
+void GameScene::OnTableInfo() {
+  if (parts_.seats != nullptr) {
+    for (int chair = 0; chair < kChairCount; ++chair) parts_.seats->Refresh(chair);
+  }
+  RefreshSeatNames(-1);
+}
+
+void GameScene::RefreshSeatNames(int chair) {
+  if (parts_.seats == nullptr) return;
+  for (int c = 0; c < kChairCount; ++c) {
+    if (chair == -1 || chair == c) DrawSeatName(c, parts_.seats->PlayerName(c));
+  }
+  ShowRanking();
+}

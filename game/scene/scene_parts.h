@@ -5,6 +5,7 @@
 // its events are logged and left alone.
 
 #include <cstdint>
+#include <string>
 
 #include "game/game_message.h"
 #include "game/game_payloads.h"
@@ -37,6 +38,10 @@ class SeatsPart {
   // Builds the seat of the chair at its view position.
   virtual void CreateSeat(int chair, int viewPosition) = 0;
   virtual void MoveSeat(int chair, int x, int y) = 0;
+  // The name of the chair's player (GBK), empty for a free chair.
+  virtual std::string PlayerName(int chair) const = 0;
+  // The seat takes its player's record from the table again.
+  virtual void Refresh(int chair) = 0;
   // The chair's player left.
   virtual void ClearPlayer(int chair) = 0;
   virtual void HideReadySign(int chair) = 0;

@@ -44,6 +44,8 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
     calls.push_back("seats.MoveSeat " + std::to_string(chair) + " " + std::to_string(x) + " " +
                     std::to_string(y));
   }
+  std::string PlayerName(int chair) const override { return names[chair]; }
+  void Refresh(int chair) override { calls.push_back("seats.Refresh " + std::to_string(chair)); }
   void ClearPlayer(int chair) override { calls.push_back("seats.ClearPlayer " + std::to_string(chair)); }
   void HideReadySign(int chair) override { calls.push_back("seats.HideReadySign " + std::to_string(chair)); }
   void PlayRopeAnimation(uint32_t id) override { calls.push_back("seats.PlayRopeAnimation " + std::to_string(id)); }
@@ -75,6 +77,7 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
 
   std::vector<std::string> calls;
   std::vector<ReceivedGameMessage> played;
+  std::string names[3] = {"甲", "乙乙乙乙乙乙乙乙乙乙乙", "丙"};
 };
 
 // A one-frame true-colour picture registered under `name`.

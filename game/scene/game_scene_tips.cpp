@@ -1,0 +1,53 @@
+// The hover tip of the scene's buttons: a box sized to its text that fades
+// in at the cursor.
+#include <string>
+
+#include "engine/core/entity.h"
+#include "engine/core/input_event_block.h"
+#include "engine/render/canvas_entity.h"
+#include "engine/resource/engine_image.h"
+#include "engine/resource/resource_manager.h"
+#include "engine/ui/button_messages.h"
+#include "game/scene/game_scene.h"
+
+namespace {
+
+constexpr int kTipHeight = 35;
+constexpr uint32_t kTipPen = 0xFF0000;
+
+}  // namespace
+
+int GameScene::OnCommand91(MessageData& data) {
+  const auto* block = data.As<ButtonTextBlock>();
+  Entity* tip = TipBox();
+  if (block == nullptr || tip == nullptr) return 1;
+  const std::string& text = block->text;
+  const int width = static_cast<int>(text.size()) * 15 / 2 + 16;
+  tip->SetAlpha(0.0);
+  ShowEntity(tip, 1);
+  CanvasEntity::Resize(*tip, width, kTipHeight);
+  CanvasEntity::Clear(*tip);
+  tip->SetSize(width, kTipHeight);
+  ResourceManager& resources = ::GetResourceManager();
+  const uint32_t frameId = resources.FindImageRecord("提示框");
+  const EngineImage* frame = frameId != 0 ? resources.GetImageById(frameId) : nullptr;
+  const int frameHeight = frame != nullptr ? frame->height : 0;
+  if (const InputEventBlock* cursor = GetHoverState()) {
+    MoveEntityTo(tip, cursor->x, cursor->y - frameHeight / 2);
+  }
+  if (frame != nullptr) {
+    CanvasEntity::DrawImage(*tip, 0, 0, PictureRef{frameId, 0, 0, frame->width, frame->height}, width, kTipHeight,
+                            0.0, 1.0, 0xFF00FF);
+  }
+  CanvasEntity::SetPenColor(*tip, kTipPen);
+  CanvasEntity::SetFont(*tip, 15, 400, "宋体");
+  CanvasEntity::DrawText(*tip, 8, 8, text);
+  tip->Refresh();
+  QueueFade(tip, 0.15, 0.8, 0, 0, 0, MessageData{}, 0, 0);
+  return 1;
+}
+
+int GameScene::OnCommand92() {
+  if (Entity* tip = TipBox()) ShowEntity(tip, 0);
+  return 1;
+}
