@@ -173,6 +173,7 @@ class GameScene : public GameBase {
   uint32_t clock_ = 0;
   uint32_t waiting_ = 0;
   uint32_t roundClockTimer_ = 0;
+  int swingDirection_ = 1;  // scene event 210007
   int timeUpCounter_ = 0;
   int autoPlay_ = 0;
   std::array<int, 5> delayRing_{};

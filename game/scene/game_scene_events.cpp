@@ -14,6 +14,9 @@ namespace {
 
 constexpr uint32_t kKeyUp = 0x26;
 constexpr uint32_t kKeyDown = 0x28;
+constexpr int kSwingPivotX = 300;
+constexpr int kSwingPivotY = 400;
+constexpr double kSwingStep = 10.0;
 constexpr int kBossCentreX = 390;
 constexpr int kBossCentreY = 355;
 constexpr int kBossSpeed = 10;
@@ -106,8 +109,15 @@ int GameScene::OnAnimationEvent(uint32_t code, MessageData& data) {
     case kEvRanking:
       ShowRanking();
       return 1;
+    case kEvSwingEntity:
+      if (Entity* e = GetEntity(EntityOf(data))) {
+        // Swings back and forth: the direction turns once the angle passes 80 degrees either way.
+        e->RotateAround(kSwingPivotX, kSwingPivotY, swingDirection_ * kSwingStep);
+        if (e->GetAngle() > 80.0 || e->GetAngle() < -80.0) swingDirection_ = -swingDirection_;
+      }
+      return 1;
     default:
-      // 210007 has no sender; 210006 and 210014 do nothing.
+      // 210006 and 210014 do nothing.
       return 1;
   }
 }

@@ -143,6 +143,14 @@ TEST_F(SceneEvents, TheResultBoxIsDraggedOnlyWhileVisible) {
   EXPECT_EQ(box->GetTransform().centreX, x + 12);
 }
 
+TEST_F(SceneEvents, ASwungEntityTurnsBackOncePast80Degrees) {
+  Entity* e = scene.FieldSprite(0);
+  for (int i = 0; i < 9; ++i) Send(210007, std::make_unique<TargetIdBlock>(e->GetId()));
+  EXPECT_NEAR(e->GetAngle(), 90.0, 1e-9);
+  Send(210007, std::make_unique<TargetIdBlock>(e->GetId()));
+  EXPECT_NEAR(e->GetAngle(), 80.0, 1e-9);
+}
+
 TEST_F(SceneEvents, AnEventWhosePieceIsMissingIsLoggedAndLeftAlone) {
   scene.SetParts(SceneParts{});
   LogReader log;
