@@ -75,9 +75,13 @@ std::string TextLinkAt(const RichTextLayout& layout, size_t index) {
   const auto& glyphs = layout.Glyphs();
   std::string out;
   if (index >= glyphs.size() || !(glyphs[index].flags & kGlyphTextLink)) return out;
+  // A line break ends the run: it carries the style of its line but is no
+  // character of the address, and the next paragraph is another link.
+  auto inRun = [&](size_t i) { return (glyphs[i].flags & (kGlyphTextLink | kGlyphLineBreak)) == kGlyphTextLink; };
+  if (!inRun(index)) return out;
   size_t first = index;
-  while (first > 0 && (glyphs[first - 1].flags & kGlyphTextLink)) --first;
-  for (size_t i = first; i < glyphs.size() && (glyphs[i].flags & kGlyphTextLink); ++i) {
+  while (first > 0 && inRun(first - 1)) --first;
+  for (size_t i = first; i < glyphs.size() && inRun(i); ++i) {
     out += glyphs[i].code[0];
     if (glyphs[i].flags & kGlyphDoubleByte) out += glyphs[i].code[1];
   }

@@ -72,4 +72,13 @@ TEST_F(SelectionTest, TextLinkRunIsJoined) {
   EXPECT_EQ(TextLinkAt(layout, 0), "");
 }
 
+TEST_F(SelectionTest, LineBreakEndsATextLinkRun) {
+  parser.Settings().links = true;
+  Add("<e=l>http://a.cn\n");
+  Add("<e=l>http://b.cn\n");
+  EXPECT_EQ(TextLinkAt(layout, 0), "http://a.cn");
+  EXPECT_EQ(TextLinkAt(layout, 11), "");  // the line break itself
+  EXPECT_EQ(TextLinkAt(layout, 12), "http://b.cn");
+}
+
 }  // namespace

@@ -1,0 +1,273 @@
+// The rich text box driven as its owner and the router drive it: appends,
+// its commands, scrolling and trimming, links reaching the browser only for
+// sound addresses, and the objects of the text placed and destroyed with
+// their lines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control_fixture.h"
+#include "engine/core/entity.h"
+#include "engine/resource/resource_types.h"
+#include "engine/ui/rich_text_box.h"
+#include "engine/ui/rich_text_desktop.h"
+#include "tests/engine/render/fake_fonts.h"
+
+namespace {
+
+class FakeDesktop : public RichTextDesktop {
+ public:
+  FakeDesktop() { InstallRichTextDesktop(this); }
+  ~FakeDesktop() override { InstallRichTextDesktop(nullptr); }
+  void OpenInBrowser(std::string_view url) override { opened.emplace_back(url); }
+  bool SetClipboardText(std::string_view text) override {
+    clipboard = text;
+    return true;
+  }
+  bool IsControlKeyDown() const override { return control; }
+  std::optional<std::string> FetchUrl(std::string_view url) override {
+    fetched.emplace_back(url);
+    return std::nullopt;
+  }
+  std::vector<std::string> opened;
+  std::vector<std::string> fetched;
+  std::string clipboard;
+  bool control = false;
+};
+
+// The chat's markup on, as the chat's box has it.
+class ChatBox : public RichTextBox {
+ public:
+  ChatBox() { MarkupSettings().chat = true; }
+};
+
+void RegisterPicture(const char* name, int width, int height, int frames) {
+  if (GetResourceManager().FindImageRecord(name) != 0) return;
+  EngineImagePtr image(new EngineImage);
+  image->width = uint16_t(width);
+  image->height = uint16_t(height);
+  image->frameCount = uint16_t(frames);
+  image->pixelBytes = uint32_t(width * height * 4 * frames);
+  image->pixels = new uint8_t[image->pixelBytes]();
+  GetResourceManager().RegisterGenerated(std::string(name) + ".imge", RF_LOADED, kTypeImage, kFormatPps,
+                                         std::move(image));
+}
+
+class RichTextBoxTest : public ControlTest {
+ protected:
+  RichTextBoxTest() { RegisterPicture("lq紫晶", 16, 14, 1); }
+
+  // 200 x 100 at centre (200, 150): the text area's top left is (100, 100).
+  ChatBox* Box(int32_t style = kRtbFollowEnd | kRtbBackgroundColour) {
+    ChatBox* box = Add(std::make_unique<ChatBox>());
+    box->Create(200, 100, style, 0);
+    box->MoveTo(200, 150);
+    box->Show();
+    return box;
+  }
+  void Tick() {
+    clock->Advance(100);
+    world->RunApplies();
+    Drain();
+  }
+  std::string Drawn() {
+    std::string s = fonts.DrawnText();
+    fonts.drawn.clear();
+    return s;
+  }
+  EngineControl* Object(uint32_t id) {
+    ControlRecord* record = world->GetControl(id);
+    return record != nullptr ? dynamic_cast<EngineControl*>(record->owner) : nullptr;
+  }
+  InputEventBlock At(int x, int y) {
+    InputEventBlock b;
+    b.x = x;
+    b.y = y;
+    return b;
+  }
+
+  FakeFontRasterizer fonts;
+  FakeDesktop desktop;
+};
+
+TEST_F(RichTextBoxTest, AppendsWithinATickGiveOneRender) {
+  ChatBox* box = Box();
+  Drawn();
+  box->AppendText("ab");
+  box->AppendText("c\n");
+  EXPECT_TRUE(box->IsRedrawQueued());
+  EXPECT_EQ(Drawn(), "");  // nothing drawn before the tick
+  Tick();
+  EXPECT_FALSE(box->IsRedrawQueued());
+  EXPECT_EQ(Drawn(), "abc ");  // the line break draws as a space
+  Tick();
+  EXPECT_EQ(Drawn(), "");
+  box->AppendText("");
+  EXPECT_FALSE(box->IsRedrawQueued());
+}
+
+TEST_F(RichTextBoxTest, TrimsToTheMaximumAndFollowsTheEnd) {
+  ChatBox* box = Box();
+  for (int i = 0; i < 1001; ++i) box->AppendText("x\n");
+  EXPECT_EQ(box->GetLayout().LineCount(), 1000);
+  EXPECT_EQ(box->GetLayout().Origin(), 14);  // one line of 12 with its spacing
+  EXPECT_EQ(box->GetScrollPos(), box->GetTextHeight() - box->GetPageHeight());
+  box->SetMaxLines(3);
+  EXPECT_EQ(box->GetLayout().LineCount(), 3);
+  EXPECT_EQ(box->GetLayout().Glyphs().size(), 6u);
+}
+
+TEST_F(RichTextBoxTest, ScrollCommandsAndClear) {
+  ChatBox* box = Box(kRtbBackgroundColour);
+  for (int i = 0; i < 20; ++i) box->AppendText("x\n");
+  ASSERT_GT(box->GetTextHeight(), box->GetPageHeight());
+  EXPECT_EQ(box->GetScrollPos(), 0);  // no follow-the-end
+  const int last = box->GetTextHeight() - box->GetPageHeight();
+  world->SendMessage(box->GetControlId(), RTB_SCROLL_TO, MessageData::Own(std::make_unique<RichTextScrollBlock>(28)), 0);
+  EXPECT_EQ(box->GetScrollPos(), 28);
+  world->SendMessage(box->GetControlId(), RTB_SCROLL_TO,
+                     MessageData::Own(std::make_unique<RichTextScrollBlock>(100000)), 0);
+  EXPECT_EQ(box->GetScrollPos(), last);
+  Tick();
+  Drawn();
+  world->SendMessage(box->GetControlId(), RTB_CLEAR, MessageData(), 0);
+  EXPECT_EQ(box->GetTextHeight(), 0);
+  EXPECT_TRUE(box->GetLayout().Glyphs().empty());
+  box->ScrollTo(50);
+  EXPECT_EQ(box->GetScrollPos(), 0);
+}
+
+TEST_F(RichTextBoxTest, OpenUrlReachesTheBrowserOnlyForSoundAddresses) {
+  ChatBox* box = Box();
+  for (const char* url : {"http://a.cn/x", "file:///etc/passwd", "http://a.cn/\"x", "javascript:alert(1)", ""}) {
+    world->SendMessage(box->GetControlId(), RTB_OPEN_URL, MessageData::Own(std::make_unique<OpenUrlBlock>(url)), 0);
+  }
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.cn/x"});
+}
+
+TEST_F(RichTextBoxTest, ClickOnATextLinkThroughTheRouterOpensItsAddress) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbLinks | kRtbSelectable);
+  box->AppendText("<e=l>http://a.cn/p\n");
+  box->AppendText("<e=l>http://a.cn/\"onclick\n");  // a link text no browser gets
+  box->AppendText("plain\n");
+  Tick();
+  router->OnMouseMove(103, 105);  // on the first character
+
+  router->OnLeftButtonDown();
+  router->OnLeftButtonUp();
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.cn/p"});
+  for (int y : {119, 133}) {  // the second and third lines
+    router->OnMouseMove(103, y);
+    router->OnLeftButtonDown();
+    router->OnLeftButtonUp();
+  }
+  EXPECT_EQ(desktop.opened.size(), 1u);
+}
+
+TEST_F(RichTextBoxTest, LinkRunsOpenThroughTheirLinkButton) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbLinks);
+  box->AppendText("<url=http://a.cn/x>\n");
+  ASSERT_FALSE(box->GetLayout().Glyphs().empty());
+  const GlyphRecord& g = box->GetLayout().Glyphs()[0];
+  ASSERT_TRUE(g.flags & kGlyphObjectLink);
+  EXPECT_NE(dynamic_cast<LinkButton*>(Object(uint32_t(g.object))), nullptr);
+  box->OnLeftDown(At(102, 105));
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.cn/x"});
+}
+
+TEST_F(RichTextBoxTest, PicturesArePlacedInTheTextAndDestroyedWithTheirLine) {
+  ChatBox* box = Box();
+  box->AppendText("ab<z=lq紫晶>\n");
+  Tick();
+  ASSERT_EQ(box->GetPlacedControls().size(), 1u);
+  const uint32_t id = box->GetPlacedControls()[0];
+  auto* item = dynamic_cast<EmbeddedItem*>(Object(id));
+  ASSERT_NE(item, nullptr);
+  Entity* e = item->GetBoundEntity();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->IsVisible());
+  EXPECT_EQ(e->GetLeft(), 100 + 12);  // behind two characters of 6
+  EXPECT_EQ(e->GetTop(), 100);
+  EXPECT_EQ(e->GetClipRect(), box->GetTextRect());
+
+  box->MoveBy(10, 0);  // placed items go along with the text
+  EXPECT_EQ(e->GetLeft(), 122);
+
+  box->SetMaxLines(1);
+  box->AppendText("c\n");
+  EXPECT_EQ(Object(id), nullptr);
+  Tick();
+  EXPECT_TRUE(box->GetPlacedControls().empty());
+}
+
+TEST_F(RichTextBoxTest, ObjectsDieWithClearAndWithTheBox) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbLinks);
+  box->AppendText("<z=lq紫晶><url=http://a.cn>\n");
+  const size_t withText = world->GetObjectCount();
+  box->Clear();
+  EXPECT_EQ(world->GetObjectCount(), withText - 2);
+  box->AppendText("<z=lq紫晶>\n");
+  Tick();
+  box->Destroy();
+  EXPECT_EQ(world->GetObjectCount(), withText - 3);
+}
+
+TEST_F(RichTextBoxTest, CopyGivesTheSameTextEitherWayWithObjectsByTheirCopyText) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbSelectable);
+  box->AppendText("ab<z=lq紫晶>c\nd\n");
+  Tick();
+  for (bool backwards : {false, true}) {
+    box->OnLeftDown(backwards ? At(104, 120) : At(101, 101));
+    box->OnDragSelect(backwards ? At(101, 101) : At(104, 120));
+    desktop.clipboard.clear();
+    desktop.control = true;
+    InputEventBlock key;
+    key.keyHeld = 67;
+    box->OnKeyDown(key);
+    EXPECT_EQ(desktop.clipboard, "ab[图片]c\nd") << backwards;
+  }
+  desktop.control = false;
+  desktop.clipboard.clear();
+  InputEventBlock key;
+  key.keyHeld = 67;
+  box->OnKeyDown(key);
+  EXPECT_EQ(desktop.clipboard, "");  // C without Ctrl
+  world->SendMessage(box->GetControlId(), RTB_COPY, MessageData(), 0);
+  EXPECT_EQ(desktop.clipboard, "ab[图片]c\nd");
+}
+
+class FakeMenu : public RichTextPopupMenu {
+ public:
+  int Width() const override { return 60; }
+  int Height() const override { return 40; }
+  void PopupAt(int x, int y, bool enabled) override { shown.push_back({x, y, enabled}); }
+  struct Shown {
+    int x, y;
+    bool enabled;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+};
+
+TEST_F(RichTextBoxTest, RightClickShowsTheMenuInsideTheBox) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbSelectable | kRtbPopupMenu);
+  FakeMenu menu;
+  box->SetPopupMenu(&menu);
+  box->AppendText("abc\n");
+  Tick();
+  router->OnMouseMove(120, 110);
+  router->OnRightButtonDown();
+  router->OnRightButtonUp();
+  Drain();
+  box->ShowPopupMenu(290, 190);  // would cross the right and bottom edges
+  box->OnLeftDown(At(101, 101));
+  box->ShowPopupMenu(120, 110);
+  ASSERT_EQ(menu.shown.size(), 3u);
+  EXPECT_EQ(menu.shown[0], (FakeMenu::Shown{120, 110, false}));
+  EXPECT_EQ(menu.shown[1], (FakeMenu::Shown{300 - 60, 200 - 40, false}));
+  EXPECT_TRUE(menu.shown[2].enabled);
+}
+
+}  // namespace
