@@ -91,6 +91,9 @@ class GameScene : public GameBase {
   // Scene event 210003.
   void ToggleMusic();
 
+  // The round's header in the chat, and every seat's name in its round colour.
+  void ShowRoundHeader();
+
   // ---- Players and the waiting indicator. ----
   // Each seat refreshed from the table, then every name plate redrawn.
   void OnTableInfo();

@@ -45,6 +45,8 @@ class SeatsPart {
   // The chair's player left.
   virtual void ClearPlayer(int chair) = 0;
   virtual void HideReadySign(int chair) = 0;
+  // The name label in this colour (COLORREF), redrawn.
+  virtual void SetNameColour(int chair, uint32_t colour) = 0;
   // 210011: the seat whose hook is this entity pulls its rope.
   virtual void PlayRopeAnimation(uint32_t hookEntityId) = 0;
   // 210031: the own miner's next frame.
@@ -77,9 +79,18 @@ class FieldPart {
   virtual void BossApproachStep() = 0;  // 210043
 };
 
+// The application's chat view.
+class ChatPart {
+ public:
+  virtual ~ChatPart() = default;
+  // Chat markup, GBK.
+  virtual void AppendChatText(const std::string& text) = 0;
+};
+
 struct SceneParts {
   RoundFlowPart* round = nullptr;
   SeatsPart* seats = nullptr;
   HookPart* hook = nullptr;
   FieldPart* field = nullptr;
+  ChatPart* chat = nullptr;
 };

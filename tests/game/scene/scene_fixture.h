@@ -23,7 +23,7 @@
 #include "tests/engine/resource/recording_app_hooks.h"
 
 // Every call of every piece, as "<piece>.<operation>[ args]".
-class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, public FieldPart {
+class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, public FieldPart, public ChatPart {
  public:
   void OnReadyButton() override { calls.push_back("round.OnReadyButton"); }
   void ShowResultBox() override { calls.push_back("round.ShowResultBox"); }
@@ -46,6 +46,10 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   }
   std::string PlayerName(int chair) const override { return names[chair]; }
   void Refresh(int chair) override { calls.push_back("seats.Refresh " + std::to_string(chair)); }
+  void SetNameColour(int chair, uint32_t colour) override {
+    calls.push_back("seats.SetNameColour " + std::to_string(chair) + " " + std::to_string(colour));
+  }
+  void AppendChatText(const std::string& text) override { chat.push_back(text); }
   void ClearPlayer(int chair) override { calls.push_back("seats.ClearPlayer " + std::to_string(chair)); }
   void HideReadySign(int chair) override { calls.push_back("seats.HideReadySign " + std::to_string(chair)); }
   void PlayRopeAnimation(uint32_t id) override { calls.push_back("seats.PlayRopeAnimation " + std::to_string(id)); }
@@ -67,7 +71,7 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   void BombStep() override { calls.push_back("field.BombStep"); }
   void BossApproachStep() override { calls.push_back("field.BossApproachStep"); }
 
-  SceneParts All() { return {this, this, this, this}; }
+  SceneParts All() { return {this, this, this, this, this}; }
   bool Called(const std::string& call) const {
     for (const std::string& c : calls) {
       if (c == call) return true;
@@ -77,6 +81,7 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
 
   std::vector<std::string> calls;
   std::vector<ReceivedGameMessage> played;
+  std::vector<std::string> chat;
   std::string names[3] = {"甲", "乙乙乙乙乙乙乙乙乙乙乙", "丙"};
 };
 

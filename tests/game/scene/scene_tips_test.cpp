@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,22 @@ TEST_F(SceneTips, TableInfoRefreshesEverySeatAndRedrawsEveryPlate) {
   // Chair 1's name is 22 bytes: fitted without the fixed size.
   EXPECT_EQ(CanvasEntity::Data(*scene.NamePlate(0))->style.size, 14);
   EXPECT_EQ(CanvasEntity::Data(*scene.NamePlate(1))->style.size, 12);
+}
+
+TEST_F(SceneTips, TheRoundHeaderNamesRoundTitleAndBaseAndMarksADoubledLevel) {
+  ownChair = 1;
+  Start(1024, 768);
+  state.RoundNo = 3;
+  state.BaseScore = 50;
+  std::memset(state.Game.LevelTitle, 'x', sizeof state.Game.LevelTitle);  // no terminating NUL
+  state.Game.LevelMode = 1;
+  scene.ShowRoundHeader();
+  ASSERT_EQ(parts.chat.size(), 1u);
+  const std::string title(32, 'x');
+  EXPECT_EQ(parts.chat[0], "【第3局】<c=255>" + title + " <>\r\n         基础分：<c=255>50<> 分\r\n<c=255>隐藏关卡,输赢×2!\r\n");
+  EXPECT_TRUE(parts.Called("seats.SetNameColour 1 65535"));
+  EXPECT_TRUE(parts.Called("seats.SetNameColour 0 16776960"));
+  EXPECT_TRUE(parts.Called("seats.HideReadySign 2"));
 }
 
 }  // namespace
