@@ -107,8 +107,6 @@ int ScriptInterpreter::RunInstance(ScriptInstance* instance) {
   return SCRIPT_DONE;
 }
 
-int ScriptInterpreter::CallBuiltin(ScriptInstance* /*instance*/) { return SCRIPT_NOT_HANDLED; }
-
 int ScriptInterpreter::CallGameFunction(ScriptInstance* /*instance*/) { return SCRIPT_NOT_HANDLED; }
 
 int ScriptInterpreter::CallFunction(ScriptInstance* instance) {

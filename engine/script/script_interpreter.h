@@ -89,9 +89,13 @@ class ScriptInterpreter : public EngineNode {
   bool IsRunning(const ScriptInstance* instance) const;
 
  protected:
-  // The built-in function groups. They are not part of the interpreter
-  // yet: every name is SCRIPT_NOT_HANDLED here.
+  // The core group, then the groups switched on, in the order of their
+  // flags; the first status other than SCRIPT_NOT_HANDLED.
   virtual int CallBuiltin(ScriptInstance* instance);
+  int CallCoreFunction(ScriptInstance* instance);
+  int CallCreateFunction(ScriptInstance* instance);
+  int CallEntityFunction(ScriptInstance* instance);
+  int CallResourceFunction(ScriptInstance* instance);
 
  private:
   static constexpr size_t kOperatorSlots = 40;

@@ -161,7 +161,7 @@ TEST_F(ScriptExecutorTest, StatementErrorsAreReported) {
 TEST_F(ScriptExecutorTest, SerialCallWaitsForTheCalledScript) {
   in->LoadScripts(TypedValue::FromText(
       "脚本开始 外();\r\n 内(5);\r\n 传入 a, b;\r\n 记录(a, b);\r\n脚本结束;\r\n"
-      "脚本开始 内(x);\r\n 记录(\"进\");\r\n 等待(10);\r\n x = x + 1;\r\n 传出 x, \"尾\";\r\n脚本结束;"));
+      "脚本开始 内(x);\r\n 记录(\"进\");\r\n 挂起(10);\r\n x = x + 1;\r\n 传出 x, \"尾\";\r\n脚本结束;"));
   EXPECT_EQ(in->RunScriptByName("外", ""), SCRIPT_SUSPENDED);
   EXPECT_EQ(in->records, (Records{"进"}));
   EXPECT_EQ(in->GetRunningScriptCount(), 2u);

@@ -1,6 +1,6 @@
 #pragma once
 // An interpreter for tests: it records the toasts it would show, and offers
-// two game functions: "记录" records the values passed to it, "等待" suspends
+// two game functions: "记录" records the values passed to it, "挂起" suspends
 // the caller until the test resumes it.
 
 #include <initializer_list>
@@ -19,7 +19,7 @@ class TestInterpreter : public ScriptInterpreter {
       instance->ClearStack();
       return SCRIPT_NEXT;
     }
-    if (instance->GetFunctionName() == "等待") {
+    if (instance->GetFunctionName() == "挂起") {
       instance->ClearStack();
       waiting.push_back(instance);
       return SCRIPT_SUSPENDED;
