@@ -17,6 +17,7 @@
 #include "game/scene/scene_parts.h"
 #include "game/table_state.h"
 
+class ImageButton;
 class SoundPlayer;
 
 // The game settings' two sound switches.
@@ -112,6 +113,10 @@ class GameScene : public GameBase {
   // to the round flow, play messages to the hook.
   void OnGameMessage(std::span<const uint8_t> notification);
 
+  // A picture button posting `code`, with the program's press and hover
+  // sounds; a tip text that is not blank shows on hover (commands 91, 92).
+  ImageButton* CreateImageButton(const char* picture, uint32_t code, const std::string& tip, uint32_t drawFlags);
+
   // ---- Sprites, for the pieces that plug in. ----
   Entity* FieldSprite(int slot) const;
   Entity* NamePlate(int chair) const;
@@ -122,6 +127,8 @@ class GameScene : public GameBase {
   Entity* TimeCanvas() const { return Find(timeCanvas_); }
   Entity* WaitingPicture() const { return Find(waiting_); }
   Entity* TipBox() const { return Find(tipBox_); }
+  ImageButton* StartButton() const { return startButton_; }
+  ImageButton* RestartButton() const { return restartButton_; }
 
  private:
   int OnControlEvent(uint32_t code, MessageData& data);
@@ -173,6 +180,8 @@ class GameScene : public GameBase {
   uint32_t hitRatePanel_ = 0;
   uint32_t crown_ = 0;
   uint32_t tipBox_ = 0;
+  ImageButton* startButton_ = nullptr;    // owned by the world
+  ImageButton* restartButton_ = nullptr;
   uint32_t clock_ = 0;
   uint32_t waiting_ = 0;
   uint32_t roundClockTimer_ = 0;

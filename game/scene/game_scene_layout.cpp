@@ -8,6 +8,7 @@
 #include "engine/render/canvas_entity.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/resource_manager.h"
+#include "engine/ui/button_image.h"
 #include "engine/ui/fit_caption.h"
 #include "game/scene/game_scene.h"
 
@@ -40,6 +41,9 @@ void GameScene::Layout() {
   if (state_.Game.LevelMode == 2) {
     if (Entity* boss = BossSprite()) MoveEntityTo(boss, offset_.x + 390, offset_.y + 355);
     if (Entity* base = BossBase()) MoveEntityTo(base, offset_.x + 390, offset_.y + 355);
+  }
+  if (Entity* start = startButton_ != nullptr ? startButton_->GetPicture() : nullptr) {
+    MoveEntityTo(start, offset_.x + 700, offset_.y + 600);
   }
   if (Entity* clock = Find(clock_)) MoveEntityTo(clock, offset_.x + 730 - 17, offset_.y + 35);
   if (IsRoundRunning()) {

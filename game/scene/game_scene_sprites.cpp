@@ -10,6 +10,7 @@
 #include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
+#include "engine/ui/button_image.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_events.h"
 
@@ -83,8 +84,11 @@ void GameScene::CreateFieldAndResultSprites() {
     if (ControlRecord* control = CreateControlForEntity(box->GetId(), kBoxControlFlags)) {
       control->SetRoute(kDragEvent, kEvDragResultBox, 0, nullptr);
     }
-    // The restart button "Gui重新开始" at (192, 60) in the box joins it when
-    // the image buttons are there.
+    restartButton_ = CreateImageButton("Gui重新开始", kEvReadyButton, "", 0);
+    if (Entity* restart = restartButton_ != nullptr ? restartButton_->GetPicture() : nullptr) {
+      restart->MoveTo(kParked + 192, kParked + 60);
+      AttachChildEntity(box, restart, kAttach);
+    }
     if (Entity* outcome = CreatePicture(kResultLayer, 0, "胜利")) {
       outcome->MoveTo(kParked, kParked - 150);
       AttachChildEntity(box, outcome, kAttach);
@@ -135,7 +139,7 @@ void GameScene::CreateTipBox() {
     tip->SetLayer(kTipZ);
     tipBox_ = tip->GetId();
   }
-  // The start button "岚栖开始" (210002) joins here when the image buttons are there.
+  startButton_ = CreateImageButton("岚栖开始", kEvReadyButton, "", 4);
 }
 
 void GameScene::CreateSeats() {

@@ -6,6 +6,8 @@
 
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/core/control_record.h"
+#include "engine/ui/button_image.h"
 #include "engine/ui/button_messages.h"
 #include "scene_fixture.h"
 
@@ -31,6 +33,26 @@ TEST_F(SceneTips, ATipIsSizedToItsTextAndFadesInUntilCommand92HidesIt) {
   EXPECT_NEAR(tip->GetAlpha(), 0.8, 1e-9);
   EXPECT_EQ(scene.OnCommand92(), 1);
   EXPECT_FALSE(tip->IsVisible());
+}
+
+TEST_F(SceneTips, ButtonsStartTheRoundAndATippedButtonShowsItsTipOnHover) {
+  Start(1024, 768);
+  ImageButton* start = scene.StartButton();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->GetPicture()->GetTransform().centreX, 122 + 700);
+  EXPECT_EQ(start->GetPicture()->GetTransform().centreY, 29 + 600);
+  EXPECT_EQ(start->GetPicture()->GetLayer(), 100000);
+  ASSERT_NE(scene.RestartButton(), nullptr);
+  EXPECT_EQ(scene.ResultBox()->GetChildCount(), 2u);  // the outcome picture and the restart button
+  ImageButton* tipped = scene.CreateImageButton("岚栖开始", 210003, "  音乐开关 ", 0);
+  const EventRoute* hover = scene.World().GetControl(tipped->GetControlId())->GetRoute(12);
+  ASSERT_NE(hover, nullptr);
+  EXPECT_EQ(hover->command, 91u);
+  EXPECT_EQ(static_cast<const ButtonTextBlock*>(hover->data.get())->text, "音乐开关");
+  EXPECT_EQ(scene.World().GetControl(tipped->GetControlId())->GetRoute(13)->command, 92u);
+  ImageButton* plain = scene.CreateImageButton("岚栖开始", 210003, " ", 0);
+  const EventRoute* none = scene.World().GetControl(plain->GetControlId())->GetRoute(12);
+  EXPECT_TRUE(none == nullptr || none->command == 0);
 }
 
 TEST_F(SceneTips, TableInfoRefreshesEverySeatAndRedrawsEveryPlate) {
