@@ -16,8 +16,9 @@ constexpr double kSelectionAlpha = 0.7;
 // The text canvas follows the frame: moved, raised, shown, faded and
 // destroyed with it.
 constexpr uint32_t kLayerBinding = kBindPosition | kBindZ | kBindRefresh | kBindAlpha | kBindVisible | kBindDestroy;
-// Placed items move with the text canvas; they are not its to destroy.
-constexpr uint32_t kItemBinding = kBindPosition;
+// Placed items move and rise with the text canvas; they are not its to
+// destroy.
+constexpr uint32_t kItemBinding = kBindPosition | kBindZ;
 
 // The canvas's pixels and the entity's box together.
 void ResizeCanvas(Entity& canvas, int width, int height) {
@@ -343,6 +344,7 @@ void RichTextBox::Render() {
     if (e == nullptr) continue;  // its control is gone
     item->ShowItem(renderTime_);
     item->SetClipRect(area);
+    item->SetLayer(text->GetLayer() + 1);  // over the text, under the selection
     item->MoveTo(area.left + p.x + (p.width + 1) / 2, area.top + p.y + (p.height + 1) / 2);
     core->AttachChildEntity(text, e, kItemBinding);
     placed_.push_back(uint32_t(p.object));
