@@ -18,6 +18,7 @@
 #include "game/table_state.h"
 
 class ImageButton;
+class NumberDisplay;
 class SoundPlayer;
 
 // The game settings' two sound switches.
@@ -128,6 +129,10 @@ class GameScene : public GameBase {
   Entity* WaitingPicture() const { return Find(waiting_); }
   Entity* TipBox() const { return Find(tipBox_); }
   ImageButton* StartButton() const { return startButton_; }
+  NumberDisplay* RoundClock() const { return roundClock_; }
+  NumberDisplay* ScoreDisplay(int chair) const {
+    return chair >= 0 && chair < kChairCount ? scoreDisplays_[chair] : nullptr;
+  }
   ImageButton* RestartButton() const { return restartButton_; }
 
  private:
@@ -138,6 +143,9 @@ class GameScene : public GameBase {
   // An event whose piece is not plugged in yet.
   int Unhandled(uint32_t code) const;
 
+  NumberDisplay* CreateNumberDisplay(const char* strip, int digits, int digitWidth, int digitHeight, int flags);
+  void CreateRoundClock(int x, int y);
+  void CreateScoreDisplay(int chair, Entity& plate);
   void CreateFieldAndResultSprites();
   void CreateNamePlates();
   void CreateTipBox();
@@ -182,7 +190,8 @@ class GameScene : public GameBase {
   uint32_t tipBox_ = 0;
   ImageButton* startButton_ = nullptr;    // owned by the world
   ImageButton* restartButton_ = nullptr;
-  uint32_t clock_ = 0;
+  NumberDisplay* roundClock_ = nullptr;  // owned by the world
+  std::array<NumberDisplay*, kChairCount> scoreDisplays_{};
   uint32_t waiting_ = 0;
   uint32_t roundClockTimer_ = 0;
   int swingDirection_ = 1;  // scene event 210007

@@ -10,6 +10,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/fit_caption.h"
+#include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -45,7 +46,9 @@ void GameScene::Layout() {
   if (Entity* start = startButton_ != nullptr ? startButton_->GetPicture() : nullptr) {
     MoveEntityTo(start, offset_.x + 700, offset_.y + 600);
   }
-  if (Entity* clock = Find(clock_)) MoveEntityTo(clock, offset_.x + 730 - 17, offset_.y + 35);
+  if (Entity* clock = roundClock_ != nullptr ? roundClock_->GetAnchor() : nullptr) {
+    MoveEntityTo(clock, offset_.x + 730, offset_.y + 35);
+  }
   if (IsRoundRunning()) {
     if (Entity* target = TargetCanvas()) MoveEntityTo(target, offset_.x + 95, offset_.y + 15);
     if (Entity* time = TimeCanvas()) MoveEntityTo(time, offset_.x + 72, offset_.y + 45);
@@ -109,6 +112,7 @@ void GameScene::ShowRanking() {
   }
   static constexpr int kPlaceLayers[kChairCount] = {1000, 900, 800};
   for (int place = 0; place < kChairCount; ++place) {
+    if (NumberDisplay* score = scoreDisplays_[order[place]]) score->ShowValue(state_.Seats[order[place]].Score);
     Entity* plate = NamePlate(order[place]);
     if (plate == nullptr) continue;
     plate->SetLayer(kPlaceLayers[place]);

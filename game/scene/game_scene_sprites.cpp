@@ -11,6 +11,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "engine/ui/button_image.h"
+#include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_events.h"
 
@@ -118,6 +119,7 @@ void GameScene::CreateNamePlates() {
     if (plate != nullptr) {
       namePlates_[chair] = plate->GetId();
       ShowEntity(plate, 1);
+      CreateScoreDisplay(chair, *plate);
       if (chair == ownChair_) {
         if (Entity* halo = Find(halo_)) {
           halo->MoveTo(plate->GetTransform().centreX, plate->GetTransform().centreY);
@@ -152,25 +154,27 @@ void GameScene::CreateSeats() {
 void GameScene::CreateHud() {
   ScreenViewport view;
   GetViewport(&view);
-  const int clockX = view.width / 2;
-  const int clockY = view.height - 120;
-  // The clock's digits are a number display; its picture stands 17 px to the
-  // left, ten layers below, and plays in a loop.
+  CreateRoundClock(view.width / 2, view.height - 120);
+  Entity* anchor = roundClock_ != nullptr ? roundClock_->GetAnchor() : nullptr;
+  if (anchor == nullptr) return;
+  const int x = anchor->GetTransform().centreX;
+  const int y = anchor->GetTransform().centreY;
+  // The clock's picture stands 17 px to the left, ten layers below, and plays in a loop.
   if (Entity* clock = CreatePicture(kHudLayer, kHudZ - 10, "Gui时钟")) {
-    clock->MoveTo(clockX - 17, clockY);
+    clock->MoveTo(x - 17, y);
     ShowEntity(clock, 1);
     QueueFrames(clock, 0, -1, 0, 0, 0, MessageData{}, 0);
-    clock_ = clock->GetId();
-    if (Entity* delay = CreateCanvasEntity(kHudLayer, clockX, clockY + 33, 120, 20, kKeyColour)) {
-      delay->SetLayer(kHudZ);
-      CanvasEntity::SetFont(*delay, 12, 400, "宋体");
-      CanvasEntity::SetPenColor(*delay, 0x00FF00);
-      char text[64];
-      std::snprintf(text, sizeof text, "网络延迟:%d(好)", 30);
-      CanvasEntity::DrawText(*delay, 0, 0, text);
-      delay->Refresh();
-      ShowEntity(delay, 1);
-      AttachChildEntity(clock, delay, kAttach);
-    }
+    AttachChildEntity(anchor, clock, kAttach);
+  }
+  if (Entity* delay = CreateCanvasEntity(kHudLayer, x, y + 33, 120, 20, kKeyColour)) {
+    delay->SetLayer(kHudZ);
+    CanvasEntity::SetFont(*delay, 12, 400, "宋体");
+    CanvasEntity::SetPenColor(*delay, 0x00FF00);
+    char text[64];
+    std::snprintf(text, sizeof text, "网络延迟:%d(好)", 30);
+    CanvasEntity::DrawText(*delay, 0, 0, text);
+    delay->Refresh();
+    ShowEntity(delay, 1);
+    AttachChildEntity(anchor, delay, kAttach);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/control_record.h"
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/ui/number_display.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -48,8 +49,9 @@ TEST_F(SceneSetup, BuildsTheFieldResultAndHudSpritesAndTheSeatsFromTheOwnChair) 
   EXPECT_FALSE(scene.WaitingPicture()->IsVisible());
   EXPECT_EQ(scene.WaitingPicture()->GetTransform().centreX, 512);
   EXPECT_EQ(scene.WaitingPicture()->GetTransform().centreY, 576);
-  EXPECT_EQ(scene.NamePlate(2)->GetChildCount(), 1u);  // the halo marks the own plate
-  EXPECT_EQ(scene.NamePlate(0)->GetChildCount(), 0u);
+  // Every plate carries its score; the halo marks the own plate.
+  EXPECT_EQ(scene.NamePlate(2)->GetChildCount(), 2u);
+  EXPECT_EQ(scene.NamePlate(0)->GetChildCount(), 1u);
   EXPECT_TRUE(parts.Called("seats.CreateSeat 2 0"));
   EXPECT_TRUE(parts.Called("seats.CreateSeat 0 1"));
   EXPECT_TRUE(parts.Called("seats.CreateSeat 1 2"));
@@ -74,6 +76,21 @@ TEST_F(SceneSetup, LayoutPlacesSeatsFromTheirRecordsOnlyWhileARoundRuns) {
   scene.OnResize(700, 650);
   EXPECT_EQ(scene.Offset().x, 0);
   EXPECT_EQ(scene.Offset().y, 0);
+}
+
+TEST_F(SceneSetup, TheRoundClockStandsTopRightAndThePlatesShowTheScores) {
+  Start(1024, 768);
+  NumberDisplay* clock = scene.RoundClock();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->GetValue(), 30);
+  EXPECT_EQ(clock->GetAnchor()->GetTransform().centreX, 122 + 730);
+  EXPECT_EQ(clock->GetAnchor()->GetTransform().centreY, 29 + 35);
+  // From 30 on the clock takes the third strip.
+  EXPECT_EQ(clock->GetCurrentStrip().pictureId, GetResourceManager().FindImageRecord("岚栖数字14"));
+  state.Seats[2].Score = 1250;
+  scene.ShowRanking();
+  EXPECT_EQ(scene.ScoreDisplay(2)->GetValue(), 1250);
+  EXPECT_EQ(scene.ScoreDisplay(2)->GetShownCount(), 4);  // leading zeros hidden
 }
 
 TEST_F(SceneSetup, TheRankingSortsByScoreAndKeepsChairOrderOnTies) {
