@@ -21,8 +21,8 @@
 #include "test_interpreter.h"
 
 // A picture of `frames` frames of w x h one under another in the process's
-// resource manager, frame k filled with the colour 0x010101 * (k + 1) at
-// full alpha; registered once per name.
+// resource manager, frame k filled with the colour 0x010101 * (k + 1) and
+// no alpha channel, so that it is drawn as it is; registered once per name.
 inline uint32_t MakePicture(const char* name, int w, int h, int frames) {
   ResourceManager& resources = GetResourceManager();
   if (uint32_t id = resources.FindImageRecord(name)) return id;
@@ -30,7 +30,6 @@ inline uint32_t MakePicture(const char* name, int w, int h, int frames) {
   image->width = static_cast<uint16_t>(w);
   image->height = static_cast<uint16_t>(h);
   image->frameCount = static_cast<uint16_t>(frames);
-  image->flags = kImageAlpha;
   image->pixelBytes = uint32_t(w * h * 4 * frames);
   image->pixels = new uint8_t[image->pixelBytes];
   for (int k = 0; k < frames; ++k) {
