@@ -63,6 +63,8 @@ class GameScene : public GameBase {
   // The hover tip: 91 shows the text of a button's tip, 92 hides it.
   int OnCommand91(MessageData& data) override;
   int OnCommand92() override;
+  // The developers' chat command: their picture fades in and out to a tune.
+  void OnDeveloperCommand() override;
 
   // ---- Records. ----
   TableStateRecord& GetTableState() { return state_; }

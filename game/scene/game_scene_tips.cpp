@@ -7,6 +7,7 @@
 #include "engine/render/canvas_entity.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/resource_manager.h"
+#include "engine/sound/sound_player.h"
 #include "engine/ui/button_messages.h"
 #include "game/scene/game_scene.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kTipHeight = 35;
 constexpr uint32_t kTipPen = 0xFF0000;
+constexpr int kDeveloperLayer = 4;
 
 }  // namespace
 
@@ -50,4 +52,19 @@ int GameScene::OnCommand91(MessageData& data) {
 int GameScene::OnCommand92() {
   if (Entity* tip = TipBox()) ShowEntity(tip, 0);
   return 1;
+}
+
+void GameScene::OnDeveloperCommand() {
+  if (sound_ != nullptr) sound_->PlayEffectFile("quillfern.mp3");
+  Entity* picture = CreatePicture(kDeveloperLayer, 0, "quillfern");
+  if (picture == nullptr) return;
+  ScreenViewport view;
+  GetViewport(&view);
+  picture->MoveTo(view.width / 2, view.height / 2);
+  picture->SetAlpha(0.0);
+  ShowEntity(picture, 1);
+  // In, out again, then gone: one chain, one step after the other.
+  const uint32_t chain = NewEventId();
+  QueueFade(picture, 0.01, 1.3, chain, 0, 0, MessageData{}, 0, 0);
+  QueueFade(picture, -0.01, 0.0, chain, 0, 0, MessageData{}, 1, 0);
 }

@@ -55,6 +55,22 @@ TEST_F(SceneTips, ButtonsStartTheRoundAndATippedButtonShowsItsTipOnHover) {
   EXPECT_TRUE(none == nullptr || none->command == 0);
 }
 
+TEST_F(SceneTips, TheDeveloperPictureFadesInThenOutAndIsDestroyed) {
+  Start(1024, 768);
+  const size_t before = scene.World().GetEntityCount();
+  scene.OnDeveloperCommand();
+  ASSERT_EQ(scene.World().GetEntityCount(), before + 1);
+  // 130 steps in to 1.3 and 130 out; far fewer and the chain ran them at once.
+  int steps = 0;
+  for (; steps < 400 && scene.World().GetEntityCount() > before; ++steps) {
+    clock->Advance(30);
+    scene.World().RunApplies();
+    scene.PumpMessages();
+  }
+  EXPECT_EQ(scene.World().GetEntityCount(), before);
+  EXPECT_GT(steps, 200);
+}
+
 TEST_F(SceneTips, TableInfoRefreshesEverySeatAndRedrawsEveryPlate) {
   Start(1024, 768);
   parts.calls.clear();
