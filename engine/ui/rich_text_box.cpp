@@ -83,6 +83,18 @@ void RichTextBox::SetStyle(int32_t style) {
   style_ = style;
   parser_.Settings().links = (style & kRtbLinks) != 0;
   parser_.Settings().urlImages = (style & kRtbUrlImages) != 0;
+  UpdateScrollBar();
+}
+
+void RichTextBox::SetScrollBar(RichTextScrollBar* bar) {
+  scrollBar_ = bar;
+  UpdateScrollBar();
+}
+
+void RichTextBox::UpdateScrollBar() {
+  if (scrollBar_ == nullptr || !(style_ & kRtbScrollBar)) return;
+  const int line = base_.height;
+  scrollBar_->SetRange(layout_.GetScrollPos(), layout_.GetTextHeight(), layout_.GetVisibleHeight(), line, 3 * line);
 }
 
 void RichTextBox::EnableLinks(bool on) {
@@ -352,6 +364,7 @@ void RichTextBox::Render() {
   layout_.ClearStale();
   text->Refresh();
   if (selection_.active) DrawSelection();
+  UpdateScrollBar();
 }
 
 void RichTextBox::DrawSelection() {

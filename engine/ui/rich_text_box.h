@@ -63,6 +63,14 @@ class RichTextPopupMenu {
   virtual void PopupAt(int x, int y, bool firstItemEnabled) = 0;
 };
 
+// The vertical scroll bar the owner gives a box of style 1; moving it must
+// send RTB_SCROLL_TO with its position to the box.
+class RichTextScrollBar {
+ public:
+  virtual ~RichTextScrollBar() = default;
+  virtual void SetRange(int position, int range, int page, int lineStep, int pageStep) = 0;
+};
+
 class RichTextBox : public EngineControl, protected ChatMarkupHost {
  public:
   RichTextBox();
@@ -103,6 +111,7 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   void SetStyle(int32_t style);
   int32_t GetStyle() const { return style_; }
   void SetPopupMenu(RichTextPopupMenu* menu) { popup_ = menu; }
+  void SetScrollBar(RichTextScrollBar* bar);
   void SetMaxFontSize(int size) { parser_.Settings().maxFontSize = size; }
   void EnableLinks(bool on);
   void SetExtraScrollHeight(int pixels) { layout_.SetExtraScrollHeight(pixels); }
@@ -158,6 +167,7 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   void UpdateTextClip();
   void SetLink(uint32_t linkId);
   void MakeSelectionCanvas();
+  void UpdateScrollBar();
 
   RichTextLayout layout_{0, 0};
   RichTextFaces faces_;
@@ -166,6 +176,7 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   RichTextStyle base_;
   RichTextSelection selection_;
   RichTextPopupMenu* popup_ = nullptr;
+  RichTextScrollBar* scrollBar_ = nullptr;
   int32_t style_ = kRtbFollowEnd | kRtbBackgroundColour;
   int32_t parameter_ = 0;
   uint32_t textId_ = 0;

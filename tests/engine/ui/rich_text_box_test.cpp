@@ -3,6 +3,8 @@
 // sound addresses, and the objects of the text placed and destroyed with
 // their lines.
 
+#include <filesystem>
+
 #include "rich_text_box_fixture.h"
 
 namespace {
@@ -183,6 +185,95 @@ TEST_F(RichTextBoxTest, RightClickShowsTheMenuInsideTheBox) {
   EXPECT_EQ(menu.shown[0], (FakeMenu::Shown{120, 110, false}));
   EXPECT_EQ(menu.shown[1], (FakeMenu::Shown{300 - 60, 200 - 40, false}));
   EXPECT_TRUE(menu.shown[2].enabled);
+}
+
+// A 2 x 2 picture of 24 bits, rows bottom-up and padded to 4 bytes.
+std::string TinyBmp() {
+  std::string b = "BM";
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](uint16_t v) {
+    b += char(v & 0xFF);
+    b += char(v >> 8);
+  };
+  put32(70);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(2);
+  put32(2);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(16);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  for (int row = 0; row < 2; ++row) b += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+  return b;
+}
+
+TEST_F(RichTextBoxTest, PicturesByAddressThroughTheDesktop) {
+  ChatBox* box = Box();
+  box->SetImageFolder(programDir.path() + "/pics/");
+  EXPECT_EQ(box->LoadUrlImage({"lq紫晶", "http://a.cn/p.bmp", true, {}}), 1);  // registered already
+  EXPECT_EQ(box->LoadUrlImage({"new1", "file:///etc/passwd.bmp", true, {}}), 0);
+  EXPECT_TRUE(desktop.fetched.empty());
+  EXPECT_EQ(box->LoadUrlImage({"new1", "http://a.cn/p.bmp", true, {}}), 0);  // the download failed
+  desktop.body = "no picture";
+  EXPECT_EQ(box->LoadUrlImage({"new1", "http://a.cn/p.bmp", true, {}}), 0);
+  desktop.body = TinyBmp();
+  EXPECT_EQ(box->LoadUrlImage({"new1", "http://a.cn/p.bmp", true, {}}), 1);
+  EXPECT_NE(GetResourceManager().FindImageRecord("new1"), 0u);
+  EXPECT_TRUE(std::filesystem::exists(programDir.path() + "/pics/new1.pps"));
+  EXPECT_EQ(box->LoadUrlImage({"new1", "http://a.cn/p.bmp", true, {}}), 1);
+  EXPECT_EQ(desktop.fetched.size(), 3u);  // the last one was found registered
+
+  // A name that is no plain file name is never written.
+  EXPECT_EQ(box->LoadUrlImage({"..\\up", "http://a.cn/q.bmp", true, {}}), 1);
+  EXPECT_FALSE(std::filesystem::exists(programDir.path() + "/up.pps"));
+  EXPECT_FALSE(std::filesystem::exists(programDir.path() + "/pics/../up.pps"));
+}
+
+TEST_F(RichTextBoxTest, DragAtTheEdgesScrollsAndDoubleClickTakesTheParagraph) {
+  ChatBox* box = Box(kRtbSelectable | kRtbBackgroundColour);
+  for (int i = 0; i < 20; ++i) box->AppendText(std::string(1, char('a' + i)) + "\n");
+  box->OnLeftDown(At(101, 101));
+  box->OnDragSelect(At(150, 500));  // below the box: its last row, one line down
+  EXPECT_EQ(box->GetScrollPos(), 12);  // the first row below the first line
+  EXPECT_EQ(box->GetSelection().end.y, 12 + 99);
+  EXPECT_EQ(box->GetSelection().end.x, 199);
+  box->OnDragSelect(At(150, 20));  // above: its top left, one line up
+  EXPECT_EQ(box->GetScrollPos(), 11);  // the last row of the line above
+  EXPECT_EQ(box->GetSelection().end.y, 11);
+  EXPECT_EQ(box->GetSelection().end.x, 0);
+
+  box->ScrollTo(0);
+  box->OnDoubleClick(At(101, 100 + 14 + 3));  // on "b"
+  desktop.clipboard.clear();
+  box->CopySelection();
+  EXPECT_EQ(desktop.clipboard, "b\n");
+}
+
+class FakeScrollBar : public RichTextScrollBar {
+ public:
+  void SetRange(int position, int range, int page, int line, int pageStep) override {
+    last = {position, range, page, line, pageStep};
+  }
+  std::vector<int> last;
+};
+
+TEST_F(RichTextBoxTest, ScrollBarFollowsEachRender) {
+  ChatBox* box = Box(kRtbScrollBar | kRtbFollowEnd);
+  FakeScrollBar bar;
+  box->SetScrollBar(&bar);
+  EXPECT_EQ(bar.last, (std::vector<int>{0, 0, 0, 12, 36}));
+  for (int i = 0; i < 20; ++i) box->AppendText("x\n");
+  Tick();
+  const int height = box->GetTextHeight();
+  EXPECT_EQ(bar.last, (std::vector<int>{height - 100, height, 100, 12, 36}));
 }
 
 }  // namespace
