@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/render/canvas_entity.h"
 #include "rich_text_box_fixture.h"
 
 namespace {
@@ -274,6 +275,57 @@ TEST_F(RichTextBoxTest, ScrollBarFollowsEachRender) {
   Tick();
   const int height = box->GetTextHeight();
   EXPECT_EQ(bar.last, (std::vector<int>{height - 100, height, 100, 12, 36}));
+}
+
+class CursorLog : public CursorSink {
+ public:
+  void ShowSystemCursor(std::string_view name) override { shown.emplace_back(name); }
+  void ShowCursorPicture(const ResourceManager::CursorHandle&) override { shown.emplace_back("picture"); }
+  std::vector<std::string> shown;
+};
+
+TEST_F(RichTextBoxTest, HandOverLinksArrowElsewhere) {
+  CursorLog cursors;
+  router->SetCursorSink(&cursors);
+  ChatBox* box = Box(kRtbFollowEnd | kRtbLinks);
+  box->AppendText("<e=l>http://a.cn\n");
+  box->AppendText("plain\n");
+  Tick();
+  router->OnMouseMove(103, 105);
+  ASSERT_FALSE(cursors.shown.empty());
+  EXPECT_EQ(cursors.shown.back(), "IDC_HAND");
+  router->OnMouseMove(103, 119);
+  EXPECT_EQ(cursors.shown.back(), "IDC_ARROW");
+  router->SetCursorSink(nullptr);
+}
+
+TEST_F(RichTextBoxTest, SelectionIsDrawnOverTheSelectedGlyphs) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbSelectable);
+  box->AppendText("abcd\n");
+  Tick();
+  box->OnLeftDown(At(101, 101));
+  box->OnDragSelect(At(108, 105));  // over "a" and "b"
+  Entity* canvas = box->GetSelectionCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_DOUBLE_EQ(canvas->GetAlpha(), 0.7);
+  const uint8_t* px = CanvasEntity::GetPixels(*canvas);
+  auto alphaAt = [&](int x, int y) { return px[(size_t(y) * 200 + size_t(x)) * 4 + 3]; };
+  EXPECT_NE(alphaAt(2, 5), 0);
+  EXPECT_NE(alphaAt(9, 5), 0);
+  EXPECT_EQ(alphaAt(20, 5), 0);  // "d" is not selected
+  EXPECT_EQ(alphaAt(2, 40), 0);
+}
+
+TEST_F(RichTextBoxTest, ResizeKeepsTheTopGlyphAtTheTop) {
+  ChatBox* box = Box(kRtbBackgroundColour);
+  for (int i = 0; i < 30; ++i) box->AppendText(std::string(10, char('a' + i % 26)) + "\n");
+  box->ScrollTo(14 * 5);  // "f" at the top
+  box->Resize(30, 100);   // five characters a line: two lines each
+  EXPECT_EQ(box->GetTextCanvas()->GetWidth(), 30);
+  EXPECT_EQ(box->GetFrameCanvas()->GetWidth(), 30);
+  const GlyphRecord* top = box->GetLayout().GlyphAt(0, box->GetLayout().ViewTop());
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->code[0], 'f');
 }
 
 }  // namespace
