@@ -6,12 +6,11 @@
 
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
-#include "engine/resource/engine_image.h"
-#include "engine/resource/resource_manager.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/fit_caption.h"
 #include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_pictures.h"
 
 namespace {
 
@@ -19,14 +18,6 @@ constexpr uint32_t kKeyColour = 0xFF00FF;
 constexpr int kShortName = 12;
 constexpr int kNameSize = 15;
 
-// The registered picture's whole region; an empty one when it is missing.
-PictureRef WholePicture(const char* name) {
-  ResourceManager& resources = ::GetResourceManager();
-  const uint32_t id = resources.FindImageRecord(name);
-  const EngineImage* image = id != 0 ? resources.GetImageById(id) : nullptr;
-  if (image == nullptr) return {};
-  return {id, 0, 0, image->width, image->height};
-}
 
 }  // namespace
 
@@ -62,7 +53,7 @@ void GameScene::DrawBackground() {
   GetViewport(&view);
   const int cx = offset_.x + kPlayAreaWidth / 2;
   const int cy = offset_.y + kPlayAreaHeight / 2;
-  PictureRef pattern = WholePicture("背景底纹1920_1200");
+  PictureRef pattern = RegisteredPicture("背景底纹1920_1200");
   if (pattern.pictureId != 0) {
     const int w = std::min(pattern.width, view.width);
     const int h = std::min(pattern.height, view.height);
@@ -71,7 +62,7 @@ void GameScene::DrawBackground() {
   }
   const std::string scene = "背景" + std::to_string(state_.Game.SceneNo);
   for (const char* name : {scene.c_str(), "Gui游戏边框"}) {
-    const PictureRef picture = WholePicture(name);
+    const PictureRef picture = RegisteredPicture(name);
     if (picture.pictureId != 0) DrawOnBackground(picture, cx, cy, 0, 0, 1.0, kKeyColour);
   }
 }

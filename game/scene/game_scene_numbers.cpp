@@ -3,24 +3,15 @@
 #include <memory>
 
 #include "engine/core/entity.h"
-#include "engine/resource/engine_image.h"
-#include "engine/resource/resource_manager.h"
 #include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_pictures.h"
 
 namespace {
 
 constexpr int kHudZ = 100000;
 constexpr uint32_t kAttach = 1;
 
-// The registered picture's whole region; empty when it is missing.
-PictureRef DigitStrip(const char* name) {
-  ResourceManager& resources = ::GetResourceManager();
-  const uint32_t id = resources.FindImageRecord(name);
-  const EngineImage* image = id != 0 ? resources.GetImageById(id) : nullptr;
-  if (image == nullptr) return {};
-  return {id, 0, 0, image->width, image->height};
-}
 
 }  // namespace
 
@@ -28,15 +19,15 @@ NumberDisplay* GameScene::CreateNumberDisplay(const char* strip, int digits, int
                                               int flags) {
   NumberDisplay* display = World().RegisterObject(std::make_unique<NumberDisplay>());
   if (display == nullptr) return nullptr;
-  display->Create(DigitStrip(strip), digits, digitWidth, digitHeight, 0, flags);
+  display->Create(RegisteredPicture(strip), digits, digitWidth, digitHeight, 0, flags);
   return display;
 }
 
 void GameScene::CreateRoundClock(int x, int y) {
   roundClock_ = CreateNumberDisplay("岚栖数字16", 3, 0, 0, 0);
   if (roundClock_ == nullptr) return;
-  roundClock_->AddRangeStrip(10, DigitStrip("岚栖数字15"));
-  roundClock_->AddRangeStrip(30, DigitStrip("岚栖数字14"));
+  roundClock_->AddRangeStrip(10, RegisteredPicture("岚栖数字15"));
+  roundClock_->AddRangeStrip(30, RegisteredPicture("岚栖数字14"));
   if (Entity* anchor = roundClock_->GetAnchor()) {
     anchor->SetLayer(kHudZ);
     MoveEntityTo(anchor, x, y);

@@ -13,6 +13,7 @@
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_pictures.h"
 #include "game/scene/scene_events.h"
 
 namespace {
@@ -133,11 +134,8 @@ void GameScene::CreateNamePlates() {
 
 void GameScene::CreateTipBox() {
   SetHoverDelay(1000);
-  const uint32_t frame = ::GetResourceManager().FindImageRecord("提示框");
-  const EngineImage* image = frame != 0 ? ::GetResourceManager().GetImageById(frame) : nullptr;
-  const int width = image != nullptr ? image->width : 0;
-  const int height = image != nullptr ? image->height : 0;
-  if (Entity* tip = CreateCanvasEntity(kHudLayer, 0, 0, width, height, kKeyColour)) {
+  const PictureRef frame = RegisteredPicture("提示框");
+  if (Entity* tip = CreateCanvasEntity(kHudLayer, 0, 0, frame.width, frame.height, kKeyColour)) {
     tip->SetLayer(kTipZ);
     tipBox_ = tip->GetId();
   }

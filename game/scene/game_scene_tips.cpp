@@ -5,11 +5,10 @@
 #include "engine/core/entity.h"
 #include "engine/core/input_event_block.h"
 #include "engine/render/canvas_entity.h"
-#include "engine/resource/engine_image.h"
-#include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "engine/ui/button_messages.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_pictures.h"
 
 namespace {
 
@@ -30,17 +29,11 @@ int GameScene::OnCommand91(MessageData& data) {
   CanvasEntity::Resize(*tip, width, kTipHeight);
   CanvasEntity::Clear(*tip);
   tip->SetSize(width, kTipHeight);
-  ResourceManager& resources = ::GetResourceManager();
-  const uint32_t frameId = resources.FindImageRecord("提示框");
-  const EngineImage* frame = frameId != 0 ? resources.GetImageById(frameId) : nullptr;
-  const int frameHeight = frame != nullptr ? frame->height : 0;
+  const PictureRef frame = RegisteredPicture("提示框");
   if (const InputEventBlock* cursor = GetHoverState()) {
-    MoveEntityTo(tip, cursor->x, cursor->y - frameHeight / 2);
+    MoveEntityTo(tip, cursor->x, cursor->y - frame.height / 2);
   }
-  if (frame != nullptr) {
-    CanvasEntity::DrawImage(*tip, 0, 0, PictureRef{frameId, 0, 0, frame->width, frame->height}, width, kTipHeight,
-                            0.0, 1.0, 0xFF00FF);
-  }
+  if (frame.pictureId != 0) CanvasEntity::DrawImage(*tip, 0, 0, frame, width, kTipHeight, 0.0, 1.0, 0xFF00FF);
   CanvasEntity::SetPenColor(*tip, kTipPen);
   CanvasEntity::SetFont(*tip, 15, 400, "宋体");
   CanvasEntity::DrawText(*tip, 8, 8, text);
