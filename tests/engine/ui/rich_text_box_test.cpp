@@ -328,4 +328,33 @@ TEST_F(RichTextBoxTest, ResizeKeepsTheTopGlyphAtTheTop) {
   EXPECT_EQ(top->code[0], 'f');
 }
 
+TEST_F(RichTextBoxTest, BlackTextStaysVisible) {
+  ChatBox* box = Box();
+  box->SetTextColour(0);
+  box->AppendText("a\n");
+  Tick();
+  const uint8_t* px = CanvasEntity::GetPixels(*box->GetTextCanvas());
+  const uint8_t* at = px + (size_t(5) * 200 + 2) * 4;
+  EXPECT_EQ(std::vector<int>(at, at + 4), (std::vector<int>{1, 1, 1, 255}));
+  const uint8_t* empty = px + (size_t(50) * 200 + 100) * 4;
+  EXPECT_EQ(empty[3], 0);  // nothing drawn: transparent
+}
+
+TEST_F(RichTextBoxTest, AppendedControlIsPlacedAndDiesWithItsLine) {
+  ChatBox* box = Box();
+  box->SetMaxLines(1);
+  EmbeddedItem* item = Add(std::make_unique<EmbeddedItem>());
+  EngineNode::FrameRect frame;
+  item->GetFrameRect(&frame, "lq紫晶", 0);
+  const uint32_t id = item->CreateImage(frame, 0, 0);
+  box->AppendText("ab");
+  box->AppendControl(id);
+  box->AppendText("\n");
+  Tick();
+  ASSERT_EQ(box->GetPlacedControls(), std::vector<uint32_t>{id});
+  EXPECT_EQ(item->GetBoundEntity()->GetLeft(), 112);
+  box->AppendText("c\n");
+  EXPECT_EQ(Object(id), nullptr);
+}
+
 }  // namespace
