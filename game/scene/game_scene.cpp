@@ -57,6 +57,9 @@ void GameScene::OnScreenReady() {
 void GameScene::OnLoopStart() {
   EngineLog("%s", "全局初始化开始!");
   SetFullRedraw(0);
+  ScreenViewport view;
+  GetViewport(&view);
+  offset_ = ComputePlayAreaOffset(view.width, view.height);
   CreateFieldAndResultSprites();
   CreateTipBox();
   CreateSeats();
@@ -77,8 +80,6 @@ void GameScene::OnLoopStart() {
     sound_->SetMuted(!soundSettings_.effects);
   }
   if (Entity* waiting = CreatePicture(kHudScreenLayer, kWaitingZ, "等待系统分桌")) {
-    ScreenViewport view;
-    GetViewport(&view);
     waiting->MoveTo(view.width / 2, view.height * 3 / 4);
     waiting_ = waiting->GetId();
   }
