@@ -201,4 +201,16 @@ TEST_F(DrawingBuiltinTest, CanvasErrorsStopAtTheFailingSubWord) {
   EXPECT_EQ(CanvasEntity::Data(*canvas)->buffer.width, 10);
 }
 
+TEST_F(DrawingBuiltinTest, ACanvasMadeWithoutPixelsTakesEveryWordWithoutEffect) {
+  Entity* empty = New("创建平面(0, 5)");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(CanvasEntity::Data(*empty), nullptr);
+  EXPECT_EQ(On(empty, "操作平面(#, \"底色\", 1, \"边界色\", 2, \"文字\", 0, 0, \"字\", \"贴图\", 0, 0, \"脚本三帧\", 0, "
+                      "\"宽高\", 3, 3)"),
+            SCRIPT_DONE);
+  EXPECT_EQ(On(empty, "贴图(#, \"脚本三帧\")"), SCRIPT_DONE);
+  EXPECT_EQ(CanvasEntity::Data(*empty), nullptr);
+  EXPECT_THAT(in->errors, IsEmpty());
+}
+
 }  // namespace
