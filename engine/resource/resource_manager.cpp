@@ -19,6 +19,18 @@ struct Hashes {
 
 Hashes HashName(std::string_view name) { return {RSHash(name), JSHash(name), BKDRHash(name)}; }
 
+// A record under the id and keys of a claimed rotation.
+ResourceRecord NewRecord(const std::array<uint32_t, 3>& slot, uint32_t flags, uint32_t type, uint32_t format) {
+  ResourceRecord record;
+  record.id = slot[0];
+  record.key1 = slot[1];
+  record.key2 = slot[2];
+  record.format = format;
+  record.type = type;
+  record.flags = flags;
+  return record;
+}
+
 }  // namespace
 
 ResourceManager::ResourceManager() : resourceDir_(GetProgramDir()) {
@@ -72,13 +84,7 @@ uint32_t ResourceManager::RegisterResource(uint32_t rs, uint32_t js, uint32_t bk
                                            uint32_t size) {
   std::array<uint32_t, 3> slot = ClaimRotation(rs, js, bkdr, "资源名哈希冲突", path);
   if (slot[0] == 0) return 0;
-  ResourceRecord record;
-  record.id = slot[0];
-  record.key1 = slot[1];
-  record.key2 = slot[2];
-  record.format = format;
-  record.type = type;
-  record.flags = flags;
+  ResourceRecord record = NewRecord(slot, flags, type, format);
   record.path = path;
   record.offset = offset;
   record.size = size;
@@ -95,13 +101,7 @@ uint32_t ResourceManager::RegisterGenerated(std::string_view fullName, uint32_t 
   Hashes h = HashName(fullName);
   std::array<uint32_t, 3> slot = ClaimRotation(h.rs, h.js, h.bkdr, "系统生成资源名哈希冲突", fullName);
   if (slot[0] == 0) return 0;
-  ResourceRecord record;
-  record.id = slot[0];
-  record.key1 = slot[1];
-  record.key2 = slot[2];
-  record.format = format;
-  record.type = type;
-  record.flags = flags;
+  ResourceRecord record = NewRecord(slot, flags, type, format);
   record.image = std::move(image);
   if (record.image) record.image->id = record.id;
   records_.emplace(slot[0], std::move(record));
