@@ -19,7 +19,7 @@ class ScriptInterpreter;
 // ScriptInterpreter::ReportCallError codes of the built-ins.
 enum BuiltinFailure : int {
   kTooFewArguments = 1,
-  kCallFailed = 10,  // a missing entity, one of the wrong kind, a failed creation
+  kCallFailed = 10,   // a missing entity, one of the wrong kind, a failed creation
   kBadArgument = 20,  // an unknown sub-word, a value out of range, a path outside its folder
 };
 

@@ -28,9 +28,9 @@ int CreateCanvas(ScriptInterpreter& in, ScriptInstance& instance, const BuiltinA
   if (width > kScriptCanvasSideLimit || height > kScriptCanvasSideLimit) {
     return in.ReportCallError(&instance, kBadArgument);
   }
-  return Created(in, instance,
-                 in.CreateNamedCanvasEntity(kCreateLayer, kParkedAt, kParkedAt, width, height,
-                                            args.Colour(2, kNoColour), ""));
+  return Created(
+      in, instance,
+      in.CreateNamedCanvasEntity(kCreateLayer, kParkedAt, kParkedAt, width, height, args.Colour(2, kNoColour), ""));
 }
 
 int CreatePicture(ScriptInterpreter& in, ScriptInstance& instance, const BuiltinArgs& args) {

@@ -31,11 +31,14 @@ constexpr std::array<EntityChange, 12> kEntityChanges{{
     {"隐藏", 0, [](Entity& e, const BuiltinArgs&, size_t) { e.Hide(); }},
     {"半透明", 1, [](Entity& e, const BuiltinArgs& a, size_t i) { e.SetAlpha(a.Real(i)); }},
     {"图层", 1, [](Entity& e, const BuiltinArgs& a, size_t i) { e.SetLayer(a.Coordinate(i)); }},
-    {"图层升降", 1, [](Entity& e, const BuiltinArgs& a, size_t i) { e.ChangeLayerBy(BoundedDelta(e.GetLayer(), a.Int(i))); }},
+    {"图层升降", 1,
+     [](Entity& e, const BuiltinArgs& a, size_t i) { e.ChangeLayerBy(BoundedDelta(e.GetLayer(), a.Int(i))); }},
     {"角度", 1, [](Entity& e, const BuiltinArgs& a, size_t i) { e.SetAngle(a.Real(i)); }},
     {"旋转", 1, [](Entity& e, const BuiltinArgs& a, size_t i) { e.RotateBy(a.Real(i)); }},
     {"绕点旋转", 3,
-     [](Entity& e, const BuiltinArgs& a, size_t i) { e.RotateAround(a.Coordinate(i), a.Coordinate(i + 1), a.Real(i + 2)); }},
+     [](Entity& e, const BuiltinArgs& a, size_t i) {
+       e.RotateAround(a.Coordinate(i), a.Coordinate(i + 1), a.Real(i + 2));
+     }},
     {"宽高", 2, [](Entity& e, const BuiltinArgs& a, size_t i) { e.SetSize(a.Coordinate(i), a.Coordinate(i + 1)); }},
     {"放缩", 2,
      [](Entity& e, const BuiltinArgs& a, size_t i) {

@@ -36,8 +36,7 @@ inline uint32_t MakePicture(const char* name, int w, int h, int frames) {
     const uint32_t pixel = 0xFF000000u | (0x010101u * uint32_t(k + 1));
     for (int i = 0; i < w * h; ++i) std::memcpy(image->pixels + (size_t(k) * w * h + i) * 4, &pixel, 4);
   }
-  return resources.RegisterGenerated(std::string(name) + ".imge", RF_LOADED, kTypeImage, kFormatPps,
-                                     std::move(image));
+  return resources.RegisterGenerated(std::string(name) + ".imge", RF_LOADED, kTypeImage, kFormatPps, std::move(image));
 }
 
 class BuiltinTest : public ::testing::Test {

@@ -130,11 +130,11 @@ TEST_F(CoreBuiltinTest, EffectsPlayBelowTheSoundFolderOnly) {
 TEST(ScriptBuiltinGroupTest, OnlyTheCoreGroupAnswersUntilTheOthersAreSwitchedOn) {
   EngineCore world;
   auto* in = world.RegisterObject(std::make_unique<TestInterpreter>());
-  in->LoadScripts(TypedValue::FromText(
-      "脚本开始 核心(); RGB(1, 0, 0); 记录(); 脚本结束;\r\n"
-      "脚本开始 创建(); 创建平面(4, 4); 脚本结束;\r\n"
-      "脚本开始 实体(); 读取实体(1, \"类型\"); 脚本结束;\r\n"
-      "脚本开始 资源(); 设置资源目录(\"skins\"); 脚本结束;"));
+  in->LoadScripts(
+      TypedValue::FromText("脚本开始 核心(); RGB(1, 0, 0); 记录(); 脚本结束;\r\n"
+                           "脚本开始 创建(); 创建平面(4, 4); 脚本结束;\r\n"
+                           "脚本开始 实体(); 读取实体(1, \"类型\"); 脚本结束;\r\n"
+                           "脚本开始 资源(); 设置资源目录(\"skins\"); 脚本结束;"));
   EXPECT_EQ(in->RunScriptByName("核心", ""), SCRIPT_DONE);
   EXPECT_EQ(in->records, Records{"1"});
   for (const char* name : {"创建", "实体", "资源"}) {

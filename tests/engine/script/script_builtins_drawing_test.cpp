@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ class DrawingBuiltinTest : public BuiltinTest {
     call.replace(call.find('#'), 1, std::to_string(e->GetId()));
     return Run(call + ";");
   }
+  struct FailingCall {
+    const Entity* target;
+    const char* call;
+    int code;
+  };
+  // Each call fails with the code's text for `function`.
+  void ExpectFailures(const char* function, std::initializer_list<FailingCall> calls) {
+    for (const FailingCall& c : calls) {
+      EXPECT_EQ(On(c.target, c.call), SCRIPT_ERROR) << c.call;
+      EXPECT_THAT(in->errors, ElementsAre(CallError(c.code, function))) << c.call;
+    }
+  }
   static uint32_t PixelAt(const Entity& canvas, int x, int y) {
     const PixelBuffer& b = CanvasEntity::Data(canvas)->buffer;
     uint32_t p;
@@ -64,20 +77,12 @@ TEST_F(DrawingBuiltinTest, DrawPictureTakesTheFrameAtItsPlaceAndSize) {
   EXPECT_THAT(in->errors, IsEmpty());
 
   Entity* picture = New("创建图片(\"脚本三帧\")");
-  const struct {
-    const Entity* target;
-    const char* call;
-    int code;
-  } errors[] = {
-      {canvas, "贴图(#)", 1},
-      {canvas, "贴图(#, \"脚本三帧\", 0, 1)", 1},
-      {canvas, "贴图(#, \"脚本三帧\", 0, 1, 1, 2)", 1},
-      {picture, "贴图(#, \"脚本三帧\")", 10},
-  };
-  for (const auto& c : errors) {
-    EXPECT_EQ(On(c.target, c.call), SCRIPT_ERROR) << c.call;
-    EXPECT_THAT(in->errors, ElementsAre(CallError(c.code, "贴图"))) << c.call;
-  }
+  ExpectFailures("贴图", {
+                             {canvas, "贴图(#)", 1},
+                             {canvas, "贴图(#, \"脚本三帧\", 0, 1)", 1},
+                             {canvas, "贴图(#, \"脚本三帧\", 0, 1, 1, 2)", 1},
+                             {picture, "贴图(#, \"脚本三帧\")", 10},
+                         });
 }
 
 TEST_F(DrawingBuiltinTest, PictureFramesStepJumpAndWrap) {
@@ -86,7 +91,7 @@ TEST_F(DrawingBuiltinTest, PictureFramesStepJumpAndWrap) {
     const char* call;
     int frame;
   } steps[] = {
-      {"操作图片(#, \"切帧\")", 1},     {"操作图片(#, \"切帧\", 4)", 2}, {"操作图片(#, \"跳帧\")", 1},
+      {"操作图片(#, \"切帧\")", 1},    {"操作图片(#, \"切帧\", 4)", 2},  {"操作图片(#, \"跳帧\")", 1},
       {"操作图片(#, \"跳帧\", 5)", 2}, {"操作图片(#, \"切帧\", -1)", 1},
   };
   for (const auto& s : steps) {
@@ -107,24 +112,17 @@ TEST_F(DrawingBuiltinTest, PictureLoadsAnotherPictureAndTakesABackColour) {
   EXPECT_FALSE(picture->IsDirty());
 
   Entity* canvas = New("创建平面(4, 4)");
-  const struct {
-    const Entity* target;
-    const char* call;
-    int code;
-  } errors[] = {
-      {picture, "操作图片(#)", 1},
-      {picture, "操作图片(#, \"载入\")", 1},
-      {picture, "操作图片(#, \"背景色\")", 1},
-      {canvas, "操作图片(#, \"切帧\")", 10},
-  };
-  for (const auto& c : errors) {
-    EXPECT_EQ(On(c.target, c.call), SCRIPT_ERROR) << c.call;
-    EXPECT_THAT(in->errors, ElementsAre(CallError(c.code, "操作图片"))) << c.call;
-  }
+  ExpectFailures("操作图片", {
+                                 {picture, "操作图片(#)", 1},
+                                 {picture, "操作图片(#, \"载入\")", 1},
+                                 {picture, "操作图片(#, \"背景色\")", 1},
+                                 {canvas, "操作图片(#, \"切帧\")", 10},
+                             });
   // An unknown sub-word is left to the functions after the built-ins.
   EXPECT_EQ(On(picture, "操作图片(#, \"飞\")"), SCRIPT_ERROR);
   ASSERT_EQ(in->errors.size(), 1u);
-  EXPECT_EQ(in->errors[0], "<color=255>脚本<rgb=0,0,255;>测试<rgb=255,255,255>调用了一个不支持的函数<rgb=0,255,0>操作图片");
+  EXPECT_EQ(in->errors[0],
+            "<color=255>脚本<rgb=0,0,255;>测试<rgb=255,255,255>调用了一个不支持的函数<rgb=0,255,0>操作图片");
 }
 
 TEST_F(DrawingBuiltinTest, PlayRunsFramesByCountTimeOrForEver) {
@@ -132,10 +130,8 @@ TEST_F(DrawingBuiltinTest, PlayRunsFramesByCountTimeOrForEver) {
     const char* call;
     bool ends;
   } cases[] = {
-      {"操作图片(#, \"播放\", \"帧数\", 2)", true},
-      {"操作图片(#, \"播放\", \"时间\", 300)", true},
-      {"操作图片(#, \"播放\", \"轮数\", 1)", true},
-      {"操作图片(#, \"播放\")", false},
+      {"操作图片(#, \"播放\", \"帧数\", 2)", true}, {"操作图片(#, \"播放\", \"时间\", 300)", true},
+      {"操作图片(#, \"播放\", \"轮数\", 1)", true}, {"操作图片(#, \"播放\")", false},
       {"操作图片(#, \"播放\", \"秒\", 1)", false},
   };
   for (const auto& c : cases) {
@@ -181,21 +177,13 @@ TEST_F(DrawingBuiltinTest, CanvasSubWordsFillFrameWriteAndDraw) {
 TEST_F(DrawingBuiltinTest, CanvasErrorsStopAtTheFailingSubWord) {
   Entity* canvas = New("创建平面(10, 6, 0)");
   Entity* picture = New("创建图片(\"脚本三帧\")");
-  const struct {
-    const Entity* target;
-    const char* call;
-    int code;
-  } errors[] = {
-      {canvas, "操作平面(#)", 1},
-      {canvas, "操作平面(#, \"底色\", 255, \"涂抹\", 1)", 20},
-      {canvas, "操作平面(#, \"文字\", 1, 1)", 1},
-      {canvas, "操作平面(#, \"宽高\", 5000, 10)", 20},
-      {picture, "操作平面(#, \"底色\", 255)", 10},
-  };
-  for (const auto& c : errors) {
-    EXPECT_EQ(On(c.target, c.call), SCRIPT_ERROR) << c.call;
-    EXPECT_THAT(in->errors, ElementsAre(CallError(c.code, "操作平面"))) << c.call;
-  }
+  ExpectFailures("操作平面", {
+                                 {canvas, "操作平面(#)", 1},
+                                 {canvas, "操作平面(#, \"底色\", 255, \"涂抹\", 1)", 20},
+                                 {canvas, "操作平面(#, \"文字\", 1, 1)", 1},
+                                 {canvas, "操作平面(#, \"宽高\", 5000, 10)", 20},
+                                 {picture, "操作平面(#, \"底色\", 255)", 10},
+                             });
   // The fill before the unknown word was applied; the size stayed.
   EXPECT_EQ(PixelAt(*canvas, 4, 3), 0xFFFF0000u);
   EXPECT_EQ(CanvasEntity::Data(*canvas)->buffer.width, 10);
@@ -205,8 +193,9 @@ TEST_F(DrawingBuiltinTest, ACanvasMadeWithoutPixelsTakesEveryWordWithoutEffect) 
   Entity* empty = New("创建平面(0, 5)");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(CanvasEntity::Data(*empty), nullptr);
-  EXPECT_EQ(On(empty, "操作平面(#, \"底色\", 1, \"边界色\", 2, \"文字\", 0, 0, \"字\", \"贴图\", 0, 0, \"脚本三帧\", 0, "
-                      "\"宽高\", 3, 3)"),
+  EXPECT_EQ(On(empty,
+               "操作平面(#, \"底色\", 1, \"边界色\", 2, \"文字\", 0, 0, \"字\", \"贴图\", 0, 0, \"脚本三帧\", 0, "
+               "\"宽高\", 3, 3)"),
             SCRIPT_DONE);
   EXPECT_EQ(On(empty, "贴图(#, \"脚本三帧\")"), SCRIPT_DONE);
   EXPECT_EQ(CanvasEntity::Data(*empty), nullptr);

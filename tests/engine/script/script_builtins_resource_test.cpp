@@ -44,7 +44,8 @@ class ResourceBuiltinTest : public BuiltinTest {
   void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path path = std::filesystem::path(programDir.path()) / platform::GbkToUtf8(relative);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
  private:
