@@ -43,7 +43,7 @@ class FontRasterizer {
   virtual ~FontRasterizer() = default;
   // Whether fonts can be made at all (the font libraries started).
   virtual bool Ready() const = 0;
-  // Null when no font can be had for the spec.
+  // Null when no font can be had for what `FontSpec` asks.
   virtual std::unique_ptr<Font> CreateFont(const FontSpec& spec) = 0;
 };
 
