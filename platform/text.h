@@ -9,7 +9,9 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,10 @@ size_t GbkFindLast(std::string_view text, char c);
 int ParseInt(std::string_view text);
 // ParseDouble reads like atof in the "C" locale ('.' is the decimal point).
 double ParseDouble(std::string_view text);
+// The value of one hexadecimal digit, or -1.
+int HexDigitValue(char c);
+// Exactly 2 x out.size() hexadecimal digits into bytes; false (out unspecified) otherwise.
+bool ParseHexBytes(std::string_view hex, std::span<uint8_t> out);
 
 // printf into a std::string, formatted in the "C" locale: %f and %g always use
 // '.'. All of printf's narrow conversions and flags work (%d %u %x %s %c %f %g

@@ -164,3 +164,22 @@ TEST_F(CommaLocale, NumbersKeepTheirMeaning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextHex, DigitsAndBytes) {
+  EXPECT_EQ(platform::HexDigitValue('0'), 0);
+  EXPECT_EQ(platform::HexDigitValue('f'), 15);
+  EXPECT_EQ(platform::HexDigitValue('C'), 12);
+  EXPECT_EQ(platform::HexDigitValue('g'), -1);
+  uint8_t bytes[3] = {};
+  EXPECT_TRUE(platform::ParseHexBytes("00aBfF", bytes));
+  EXPECT_EQ(bytes[0], 0x00);
+  EXPECT_EQ(bytes[1], 0xAB);
+  EXPECT_EQ(bytes[2], 0xFF);
+  EXPECT_FALSE(platform::ParseHexBytes("00aBf", bytes));   // short
+  EXPECT_FALSE(platform::ParseHexBytes("00aBfF0", bytes));  // long
+  EXPECT_FALSE(platform::ParseHexBytes("00a Ff", bytes));   // not a digit
+}
+
+}  // namespace
