@@ -1,11 +1,13 @@
 #include "game/scene/swing_hook.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/anim_entity.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/engine_core.h"
 #include "engine/render/line_entity.h"
+#include "game/game_limits.h"
 #include "game/mineral_catalogue.h"
 #include "game/scene/scene_event_data.h"
 #include "game/scene/scene_events.h"
@@ -168,12 +170,14 @@ void SwingHook::Unfreeze(bool holding) {
 void SwingHook::RetractWithCatch(const GrabRecord& grab, const Entity* fieldSprite) {
   const GameStateRecord& game = host_.GameState();
   // The slot comes from the server's message: outside the field it names no object.
-  if (grab.Slot < 0 || grab.Slot >= kHitSlotCount) return;
+  if (!IsGameSlot(grab.Slot)) return;
   const int kind = game.Objects[grab.Slot].Kind;
   moving_ = 1;
   speed_ = -static_cast<double>(grab.PullSpeed);
   const PictureRef picture = kind == kTntKind ? RegisteredPicture("Obj矿物51_碎") : host_.FieldObjectPicture(grab.Slot);
-  ropeLength_ = grab.RopeLength;
+  // The length comes from the server too: a rope longer than its reach
+  // would be drawn point by point far off the field.
+  ropeLength_ = std::clamp(static_cast<double>(grab.RopeLength), 0.0, kFullLength);
   retractStartTime_ = host_.RoundNow();
   retractStartLength_ = static_cast<int>(ropeLength_);
   if (Entity* e = CatchSprite()) {
@@ -265,7 +269,7 @@ void SwingHook::ExtendTick() {
     const HookPoint tip = PointOnRope(originX_, originY_, degrees, ropeLength_);
     tipX_ = tip.x;
     tipY_ = tip.y;
-    const int slot = HitSlot(host_.GameState(), now, tip, heroCentre, kHitSlotCount);
+    const int slot = HitSlot(host_.GameState(), now, tip, heroCentre, kGameSlotCount);
     if (slot < 0) continue;
     moving_ = 0;
     GrabRecord grab{};

@@ -45,7 +45,6 @@ class SwingHook : public EngineNode {
   static constexpr double kRestLength = 30.0;
   static constexpr double kFullLength = 700.0;
   static constexpr int kTickMs = 30;
-  static constexpr int kHitSlotCount = 20;
   static constexpr uint32_t kRopeColour = 0x3D5238;
   static constexpr uint32_t kFrozenRopeColour = 0xEEB01C;
 

@@ -176,6 +176,17 @@ TEST_F(SwingHookTest, AnEmptyShotTurnsBackAtFullLengthAndReturnsAtDoubleSpeed) {
   EXPECT_EQ(events[0].data.As<SceneSeatBlock>()->seat, 1);
 }
 
+TEST_F(SwingHookTest, AHookHoldingACatchExtendsWithoutHitting) {
+  Put(3, 0, 400, 150, 10);  // in the shot's way
+  hook->Reset(22, true);
+  hook->RetractWithCatch(GrabRecord{1, 3, 6, 100, 0}, nullptr);
+  hook->Fire(22, 10);  // a shot while a kind is on the hook
+  host.now += 300;
+  Tick(kHookExtendTick);
+  EXPECT_TRUE(hook->IsMoving());
+  EXPECT_TRUE(Drain().empty());
+}
+
 TEST_F(SwingHookTest, AHitStopsTheHookAndReportsTheSlotAndLength) {
   Put(3, 3, 400, 400, 45);  // reach 55: hit once the tip is below y 345
   Put(7, 0, 400, 390, 10);
@@ -260,12 +271,16 @@ TEST_F(SwingHookTest, ADynamiteSpeedChangeCountsFromTheStartOfThePull) {
   EXPECT_DOUBLE_EQ(hook->RopeLength(), 200);
 }
 
-TEST_F(SwingHookTest, AGrabForASlotOutsideTheFieldIsIgnored) {
+TEST_F(SwingHookTest, AGrabOutsideTheFieldOrTheRopesReachIsKeptInBounds) {
   hook->Reset(22, true);
   hook->RetractWithCatch(GrabRecord{1, 20, 6, 300, 0}, nullptr);
   hook->RetractWithCatch(GrabRecord{1, -1, 6, 300, 0}, nullptr);
   EXPECT_FALSE(hook->IsMoving());
   EXPECT_EQ(hook->CaughtKind(), -1);
+  Put(4, 0, 400, 520, 10);
+  hook->RetractWithCatch(GrabRecord{1, 4, 6, 2000000000, 0}, nullptr);
+  EXPECT_DOUBLE_EQ(hook->RopeLength(), 700);
+  EXPECT_EQ(hook->Tip().y, 800);
 }
 
 TEST_F(SwingHookTest, AFreezeItemHangsUntilItsPullSpeedIsGiven) {
