@@ -17,8 +17,16 @@
 
 class EngineScreen;
 class GameTableHost;
+class BUTTONFRAME;
+class DialogButton;
 class InputRouter;
 class ScriptInterpreter;
+
+// The data of command 67: the button table whose animated buttons are reset.
+struct ButtonFrameBlock : DataBlock {
+  explicit ButtonFrameBlock(BUTTONFRAME& table) : frame(&table) {}
+  BUTTONFRAME* frame;
+};
 
 // A toast or message box being built (GameBase::ShowToast), read by
 // GameBase::ShowMessageBox.
@@ -145,6 +153,13 @@ class GameBase : public EngineNode {
                  uint32_t firstButtonCode, uint32_t secondButtonCode, EngineObject* buttonOwner);
   // The logical and device sizes and the mouse speed, as a toast.
   void ShowGameSettings();
+  // A registered dialog button centred at (x, y) that sends `code` to the
+  // owner (null: the scene).
+  DialogButton* CreateDialogButton(uint32_t code, EngineObject* owner, int x, int y, int width, int height,
+                                   int shown);
+  // Each animated button of the table gets back colour 0, is enabled and
+  // fires its leave route.
+  void ResetAnimationControls(BUTTONFRAME& frame);
 
   // ---- Settings and pass-throughs. ----
   void SetHoverDelay(uint32_t ms);
@@ -172,6 +187,8 @@ class GameBase : public EngineNode {
   void SetHostView(GameTableHost* host) { host_ = host; }
 
  private:
+  // One of the message box's buttons, centred at x, s above the box's bottom.
+  void AddBoxButton(Entity& box, const char* caption, uint32_t code, EngineObject* owner, int x, int s);
   enum class Display { kBack, kOverlay, kStretch };
 
   void CreateBackBuffers();

@@ -23,6 +23,7 @@ enum SystemCommand : uint32_t {
   SC_DRAG_BY = 45,
   SC_LOOK_LAST = 65,
   SC_ANIMATION_FIRST = 66,
+  SC_RESET_BUTTONS = 67,
   SC_ANIMATION_LAST = 68,
   SC_MOUSE_FIRST = 81,
   SC_PRINT_MOUSE = 82,
@@ -59,8 +60,11 @@ int GameBase::OnSystemCommand(EngineMessage& msg) {
   const uint32_t code = msg.code;
   if (code > SC_EVENT_BASE && code <= SC_LOOK_LAST) return LookCommand(msg);
   if (code >= SC_ANIMATION_FIRST && code <= SC_ANIMATION_LAST) {
-    // 67 resets the animated buttons of a button frame; button frames belong
-    // to the control layer, which hands them over here once it exists.
+    if (code == SC_RESET_BUTTONS) {
+      if (const auto* table = msg.data.As<ButtonFrameBlock>(); table != nullptr && table->frame != nullptr) {
+        ResetAnimationControls(*table->frame);
+      }
+    }
     return 0;
   }
   const auto* input = msg.data.As<InputEventData>();

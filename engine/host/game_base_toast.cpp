@@ -7,6 +7,7 @@
 #include "engine/render/canvas_entity.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/text_renderer.h"
+#include "engine/ui/button_text.h"
 #include "platform/text.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr uint32_t kBlack = 0;
 constexpr uint32_t kHighlight = 255;
 constexpr size_t kToastTextBytes = 1023;
 constexpr uint32_t kBoxControlFlags = 0x90;
+constexpr uint32_t kBoxButtonBinding = 0x1802F;
 constexpr int kLeftDragEvent = 10;
 constexpr uint32_t kDragByCommand = 45;
 
@@ -88,9 +90,28 @@ void GameBase::ShowMessageBox(ToastRecord& record) {
   if (ControlRecord* control = core_.CreateControlForEntity(canvas->GetId(), kBoxControlFlags)) {
     control->SetRoute(kLeftDragEvent, kDragByCommand, 0, nullptr);
   }
-  // The box's "确定" and "取消" buttons (flags 1 and 8) are the control
-  // layer's dialog buttons, bound to the box; they are added here once that
-  // layer exists.
+  if (record.flags == 8) {
+    const int left = canvas->GetLeft();
+    const int width = canvas->GetWidth();
+    AddBoxButton(*canvas, "确定", record.firstButtonCode, record.buttonOwner, left + width / 3, s);
+    AddBoxButton(*canvas, "取消", record.secondButtonCode, record.buttonOwner, left + 2 * width / 3, s);
+  } else if (record.flags == 1) {
+    AddBoxButton(*canvas, "确定", record.firstButtonCode, record.buttonOwner, canvas->GetX(), s);
+  }
+}
+
+void GameBase::AddBoxButton(Entity& box, const char* caption, uint32_t code, EngineObject* owner, int x, int s) {
+  DialogButton* button = CreateDialogButton(code, owner, x, box.GetBottom() - s, 3 * s, 2 * s, 1);
+  Entity* canvas = button->GetCanvas();
+  if (canvas == nullptr) return;
+  button->SetBackColour(kWhite, 0);
+  button->SetBorderColour(kBlack, 0);
+  button->SetCaption(caption, 0, 0, 1, 0);
+  button->SetLayer(box.GetLayer() + 1);
+  canvas->Refresh();
+  // A click ends the box, and the buttons follow it in everything.
+  button->SetCloseOnClick(1);
+  core_.AttachChildEntity(&box, canvas, kBoxButtonBinding);
 }
 
 void GameBase::ShowGameSettings() {
