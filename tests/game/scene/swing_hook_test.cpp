@@ -145,6 +145,38 @@ TEST_F(SwingHookTest, TheRopeEndsTenPixelsShortOfTheTipInTwoParallelLines) {
   EXPECT_TRUE(hook->Rope()->IsVisible());
 }
 
+TEST_F(SwingHookTest, AFrozenRopeTakesTheIcyColour) {
+  hook->Reset(22, true);
+  Tick(kHookSwingTick);
+  const LinePointList* rope = LineEntity::Data(*hook->Rope());
+  ASSERT_NE(rope, nullptr);
+  ASSERT_FALSE(rope->points.empty());
+  EXPECT_EQ(rope->points[0].red, 0x38);
+  EXPECT_EQ(rope->points[0].green, 0x52);
+  EXPECT_EQ(rope->points[0].blue, 0x3D);
+  hook->ShowFrozen();
+  ASSERT_FALSE(rope->points.empty());
+  EXPECT_EQ(rope->points[0].red, 0x1C);
+  EXPECT_EQ(rope->points[0].green, 0xB0);
+  EXPECT_EQ(rope->points[0].blue, 0xEE);
+  hook->Unfreeze(false);
+  EXPECT_EQ(rope->points[0].red, 0x38);
+}
+
+TEST_F(SwingHookTest, OnlyTheOwnChairsHookPlaysThePullSound) {
+  Put(4, 0, 400, 520, 10);
+  size_t queued[2] = {};
+  for (int own : {0, 1}) {
+    host.ownChair = own;  // the hook is chair 1's
+    world->CancelAllApplies();
+    world->RunApplies();
+    const size_t before = world->GetApplyCount() + world->GetPendingApplyCount();
+    hook->RetractWithCatch(GrabRecord{1, 4, 6, 300, 0}, nullptr);
+    queued[own] = world->GetApplyCount() + world->GetPendingApplyCount() - before;
+  }
+  EXPECT_EQ(queued[1], queued[0] + 1);
+}
+
 TEST_F(SwingHookTest, AnEmptyShotTurnsBackAtFullLengthAndReturnsAtDoubleSpeed) {
   FireDown(10);
   EXPECT_FALSE(hook->IsSwinging());
