@@ -227,10 +227,12 @@ int SwingHook::OnMessage(EngineMessage* msg) {
 
 void SwingHook::SwingTick() {
   if (swinging_ == 0 || ropeCut_ != 0) return;
-  uint32_t steps = (GetLastEngineTime() - swingBaseTime_) / kTickMs;
+  int64_t steps = (GetLastEngineTime() - swingBaseTime_) / kTickMs;
+  // The factor is a room setting: a negative one swings the hook backwards
+  // rather than wrapping the step count.
   const int factor = host_.SwingSpeedFactor();
-  if (factor != 0) steps = static_cast<uint32_t>(factor * static_cast<double>(steps) * 0.1);
-  phase_ = static_cast<int>((static_cast<uint32_t>(phaseBase_) + steps) % kSwingPhaseCount);
+  if (factor != 0) steps = static_cast<int64_t>(factor * static_cast<double>(steps) * 0.1);
+  phase_ = static_cast<int>(((phaseBase_ + steps) % kSwingPhaseCount + kSwingPhaseCount) % kSwingPhaseCount);
   UpdateRope();
   QueueTick(kHookSwingTick);
 }

@@ -106,7 +106,8 @@ TEST_F(SwingHookTest, SwingPhaseFollowsTheEngineClockAndTheRoomsFactor) {
     int factor;
     uint32_t ms;
     int phase;
-  } cases[] = {{0, 300, 10}, {0, 2700, 0}, {0, 2729, 0}, {0, 2730, 1}, {15, 300, 15}, {5, 300, 5}, {5, 330, 5}};
+  } cases[] = {{0, 300, 10}, {0, 2700, 0}, {0, 2729, 0}, {0, 2730, 1}, {15, 300, 15}, {5, 300, 5}, {5, 330, 5},
+               {-10, 300, 80}};
   for (const auto& c : cases) {
     host.factor = c.factor;
     hook->Reset(0, true);
