@@ -8,7 +8,6 @@
 // hovered control.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/control_record.h"

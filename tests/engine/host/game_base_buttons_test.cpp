@@ -60,7 +60,7 @@ class HostButtonsTest : public HostTest, public ButtonFrameCreator {
     router->OnLeftButtonDown();
     router->OnLeftButtonUp();
   }
-  void CreateFrameButton(BUTTONFRAME& frame, size_t index) override { created.push_back(index); (void)frame; }
+  void CreateFrameButton(BUTTONFRAME&, size_t index) override { created.push_back(index); }
 
   BoxGame game;
   Owner* owner = nullptr;
