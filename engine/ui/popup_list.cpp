@@ -145,13 +145,23 @@ void PopupList::Popup() {
   shown_ = true;
 }
 
-void PopupList::Close() {
-  if (!shown_) return;
+void PopupList::RestoreRouterClick() {
   auto* router = GetInputRouter();
   if (ControlRecord* record = router != nullptr ? router->GetControl() : nullptr) {
     record->SetRoute(kEvClick, savedClick_.command, savedClick_.target, std::move(savedClick_.data));
   }
   savedClick_ = EventRoute{};
+}
+
+void PopupList::Close() {
+  if (!shown_) return;
+  RestoreRouterClick();
   Hide();
   shown_ = false;
+}
+
+void PopupList::ReleaseData() {
+  if (shown_) RestoreRouterClick();
+  shown_ = false;
+  ListControl::ReleaseData();
 }

@@ -46,6 +46,8 @@ class ListControl : public EngineControl {
 
 class PopupList : public ListControl {
  public:
+  // A list that dies while shown gives the router its click route back.
+  void ReleaseData() override;
   int OnMessage(EngineMessage* msg) override;
   // The 1 x 1 background canvas, off-screen, bound as the list's entity.
   virtual void Create(int parameter, int spacing);
@@ -63,6 +65,7 @@ class PopupList : public ListControl {
 
  private:
   void Layout();
+  void RestoreRouterClick();
 
   EventRoute savedClick_;
   int itemWidth_ = 1;

@@ -127,6 +127,15 @@ TEST_F(PopupListTest, PopupRedirectsTheRoutersClickAndCloseGivesItBack) {
   EXPECT_EQ(RouterClick()->command, kSceneClick + 1);
 }
 
+TEST_F(PopupListTest, AListThatDiesWhileShownGivesTheRouterItsClickBack) {
+  router->GetControl()->SetRoute(kEvClick, kSceneClick, listener->GetControlId(), nullptr);
+  list->Popup();
+  list->Destroy();
+  ASSERT_NE(RouterClick(), nullptr);
+  EXPECT_EQ(RouterClick()->command, kSceneClick);
+  EXPECT_EQ(RouterClick()->target, listener->GetControlId());
+}
+
 TEST_F(PopupListTest, AClickThatReachesTheRouterClosesTheList) {
   router->GetControl()->SetRoute(kEvClick, kSceneClick, listener->GetControlId(), nullptr);
   list->Popup();
