@@ -50,6 +50,22 @@ int BraceAt(std::string_view text, size_t at) {
   return rest.starts_with("%WhileStart%") || rest.starts_with("%ForStart%") ? 1 : 0;
 }
 
+// The next body brace outside quotes at or after `from` (npos when none), with
+// its sign in `brace`. `from` must lie outside quotes.
+size_t NextBrace(std::string_view text, size_t from, int* brace) {
+  bool quoted = false;
+  for (size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    *brace = BraceAt(text, at);
+    if (*brace != 0) return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 int ScriptInstance::ExecuteStatement() {
@@ -351,15 +367,9 @@ bool ScriptInstance::SkipBody(bool opened) {
   std::string_view text = Text();
   long long depth = opened ? 1 : 0;
   bool seenOpen = opened;
-  bool quoted = false;
-  for (size_t at = position_; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    int brace = BraceAt(text, at);
+  int brace = 0;
+  for (size_t at = NextBrace(text, position_, &brace); at != std::string_view::npos;
+       at = NextBrace(text, at + 1, &brace)) {
     if (brace > 0) {
       ++depth;
       seenOpen = true;
@@ -423,15 +433,9 @@ int ScriptInstance::Break() {
   if (depth_ == 0) return status_;
   std::string_view text = Text();
   long long level = 0;
-  bool quoted = false;
-  for (size_t at = position_; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    int brace = BraceAt(text, at);
+  int brace = 0;
+  for (size_t at = NextBrace(text, position_, &brace); at != std::string_view::npos;
+       at = NextBrace(text, at + 1, &brace)) {
     if (brace > 0) {
       ++level;
     } else if (brace < 0) {
