@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/rules/clamped_int.h"
 #include "game/rules/hook_game_rules.h"
 
 void HookGameRules::BuildResult(RoundResultRecord& result) {
@@ -79,15 +80,15 @@ void HookGameRules::ComputeMoney(RoundResultRecord& result, int32_t* money, int3
   int32_t base = result.BaseScore;
   if (IsUfoLevel()) base = std::min(base, 30);
   for (int c = 0; c < kSeatCount; ++c) {
-    money[c] = base * result.Points[c];
-    if (result.SecondBaseScore != 0) second[c] = result.SecondBaseScore * result.Points[c];
+    money[c] = ClampedProduct(base, result.Points[c]);
+    if (result.SecondBaseScore != 0) second[c] = ClampedProduct(result.SecondBaseScore, result.Points[c]);
   }
 }
 
 int HookGameRules::EndRound(const RoundResultRecord& result) {
   for (int seat = 0; seat < kSeatCount; ++seat) {
-    moneyTotals_[seat] += result.Money[seat];
-    secondTotals_[seat] += result.SecondMoney[seat];
+    moneyTotals_[seat] = ClampedSum(moneyTotals_[seat], result.Money[seat]);
+    secondTotals_[seat] = ClampedSum(secondTotals_[seat], result.SecondMoney[seat]);
   }
   return TableModel::EndRound(result);
 }

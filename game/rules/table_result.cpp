@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/round_result.h"
+#include "game/rules/clamped_int.h"
 #include "game/rules/table_levels.h"
 #include "game/rules/table_model.h"
 
@@ -25,8 +26,8 @@ void TableModel::BuildResult(RoundResultRecord& result) {
     if (!chairs_[c]) continue;
     result.ChairScores[c] = chairs_[c]->score;
     result.Deposits[c] = chairs_[c]->deposit;
-    result.GroupBase[c] = roundGroups_[0][c] * baseScore_;
-    result.GroupSecondBase[c] = roundGroups_[0][c] * secondBase_;
+    result.GroupBase[c] = ClampedProduct(roundGroups_[0][c], baseScore_);
+    result.GroupSecondBase[c] = ClampedProduct(roundGroups_[0][c], secondBase_);
   }
 
   ComputePoints(result, result.Points);
@@ -34,8 +35,8 @@ void TableModel::BuildResult(RoundResultRecord& result) {
   // Bonuses come on top of the money the game computed, so none is lost.
   const bool secondCurrency = allBit4_ && secondBase_ != 0;
   for (int c = 0; c < n; ++c) {
-    result.Money[c] += result.GroupBase[c];
-    if (secondCurrency) result.SecondMoney[c] += result.GroupSecondBase[c];
+    result.Money[c] = ClampedSum(result.Money[c], result.GroupBase[c]);
+    if (secondCurrency) result.SecondMoney[c] = ClampedSum(result.SecondMoney[c], result.GroupSecondBase[c]);
   }
 
   if (secondCurrency) {

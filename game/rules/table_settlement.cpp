@@ -4,14 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "game/rules/clamped_int.h"
 #include "game/rules/table_model.h"
 
 namespace {
 
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 

@@ -181,3 +181,42 @@ TEST(BuildResult, SecondCurrencyIsLimitedToDepositsThenFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stake large enough that base x points leaves 32 bits: the money is kept at
+// the record's limits instead of wrapping into the other player's favour.
+TEST(BuildResult, HugeStakesSaturateInsteadOfWrapping) {
+  platform::ScopedFakeClock clock(1000);
+  HookGameRules rules;
+  for (int c = 0; c < 3; ++c) {
+    auto entry = std::make_unique<PlayerEntry>();
+    entry->userKey = 10 + c;
+    entry->deposit = 2000000000;
+    ASSERT_TRUE(rules.SeatPlayer(c, std::move(entry)));
+  }
+  RoundParameters params;
+  params.baseScoreArgument = 400000000;
+  int chair = -1;
+  ASSERT_EQ(rules.CheckCanStart(chair, params), kStartOk);
+  GameStateRecord& game = rules.Game();
+  game.RoundLengthMs = 360000;
+  game.TargetScore = 10000;
+  const int32_t scores[3] = {5000, 2000, 1000};
+  for (int s = 0; s < 3; ++s) rules.SeatState(s).Score = scores[s];
+
+  RoundResultRecord result;
+  rules.BuildResult(result);
+  ASSERT_EQ(result.Points[0], 6);
+  EXPECT_EQ(result.Money[0], INT32_MAX);
+  EXPECT_EQ(result.Money[1], -800000000);
+  EXPECT_EQ(result.Money[2], -1600000000);
+
+  rules.EndRound(result);
+  ASSERT_EQ(rules.CheckCanStart(chair, params), kStartOk);
+  rules.EndRound(result);
+  EXPECT_EQ(rules.MoneyTotals()[0], INT32_MAX);
+  EXPECT_EQ(rules.MoneyTotals()[2], INT32_MIN);
+}
+
+}  // namespace
