@@ -4,8 +4,12 @@
 #include "platform/text.h"
 
 std::optional<LobbyCommandLine> ParseLobbyCommandLine(std::string_view text) {
-  if (text.starts_with('"')) text.remove_prefix(1);
-  if (text.ends_with('"')) text.remove_suffix(1);
+  // The lobby quotes the whole line; a quote at the end of an unquoted line
+  // belongs to the last field.
+  if (text.starts_with('"')) {
+    text.remove_prefix(1);
+    if (!text.empty()) text.remove_suffix(1);
+  }
   const BarFields split = SplitBar(text, LobbyCommandLine::kMaxFields);
   const auto& f = split.fields;
   if (f.size() < LobbyCommandLine::kMinFields) return std::nullopt;

@@ -45,6 +45,12 @@ TEST(LobbyCommandLine, FieldCounts) {
   EXPECT_EQ(ParseLobbyCommandLine("1|h|2|3|4|5|6|7|0|1|t|2|3|4|5|99")->word308, 5);
 }
 
+TEST(LobbyCommandLine, OnlyAQuotedLineLosesItsEnds) {
+  EXPECT_EQ(ParseLobbyCommandLine("1|h|2|3|4|5|6|7|0|1|say \"hi\"")->windowTitle, "say \"hi\"");
+  EXPECT_EQ(ParseLobbyCommandLine("\"1|h|2|3|4|5|6|7|0|1|title\"")->windowTitle, "title");
+  EXPECT_FALSE(ParseLobbyCommandLine("\""));
+}
+
 TEST(LobbyCommandLine, OddFields) {
   const std::string longHost(40, 'h');
   // A two-byte character straddling the limit is dropped whole.
