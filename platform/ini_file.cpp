@@ -34,17 +34,21 @@ struct Line {
   bool terminated = false;
 };
 
+// A line ends at CRLF, LF or a CR alone, as files from any system have them.
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   size_t begin = 0;
   while (begin < text.size()) {
-    size_t newline = text.find('\n', begin);
+    const size_t stop = text.find_first_of("\r\n", begin);
     Line line;
     line.begin = begin;
-    line.terminated = newline != std::string_view::npos;
-    line.next = line.terminated ? newline + 1 : text.size();
-    line.end = line.terminated ? newline : text.size();
-    if (line.end > begin && text[line.end - 1] == '\r') --line.end;
+    line.terminated = stop != std::string_view::npos;
+    line.end = line.terminated ? stop : text.size();
+    line.next = line.end;
+    if (line.terminated) {
+      const bool crlf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
+      line.next = stop + (crlf ? 2 : 1);
+    }
     lines.push_back(line);
     begin = line.next;
   }
@@ -93,6 +97,8 @@ struct Location {
 };
 
 Location Locate(std::string_view text, std::string_view section, std::string_view key) {
+  section = Trim(section);
+  key = Trim(key);
   Location at;
   at.lines = SplitLines(text);
   size_t i = 0;
@@ -120,7 +126,23 @@ std::string_view TrimTrailingSpaces(std::string_view s) {
 // One file is read, changed and written back by one thread at a time.
 std::mutex fileMutex;
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+IniFile::IniFile(std::string bytes) {
+  if (std::string_view(bytes).starts_with(kUtf8Mark)) {
+    utf8_ = true;
+    text_ = Utf8ToGbk(std::string_view(bytes).substr(kUtf8Mark.size()));
+  } else {
+    text_ = std::move(bytes);
+  }
+}
+
+std::string IniFile::bytes() const {
+  if (!utf8_) return text_;
+  return std::string(kUtf8Mark) + GbkToUtf8(text_);
+}
 
 IniFile IniFile::Load(const NativePath& path) {
   return IniFile(ReadWholeFile(path).value_or(std::string()));
@@ -128,7 +150,7 @@ IniFile IniFile::Load(const NativePath& path) {
 
 IniFile IniFile::Load(std::string_view programPath) { return Load(ToNativePath(programPath)); }
 
-bool IniFile::Save(const NativePath& path) const { return WriteWholeFile(path, text_); }
+bool IniFile::Save(const NativePath& path) const { return WriteWholeFile(path, bytes()); }
 
 bool IniFile::Save(std::string_view programPath) const {
   return Save(ToNativePath(programPath));
@@ -154,6 +176,8 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trim(section);
+  key = Trim(key);
   Location at = Locate(text_, section, key);
   std::string keyLine = std::string(key) + "=" + std::string(value) + "\r\n";
   if (!at.header) {

@@ -14,7 +14,9 @@
 //   to and including its '=' and puts the new value after it); every other
 //   byte of the file stays as it was. A new key goes after the last key line
 //   of its section, a new section at the end of the file; new lines end in
-//   CRLF.
+//   CRLF. A line ends at CRLF, LF or a CR alone.
+// - A file that starts with a UTF-8 byte-order mark is read as UTF-8 (its
+//   values come out as GBK) and written back as UTF-8 with the mark.
 
 #include <cstddef>
 #include <optional>
@@ -28,15 +30,18 @@ namespace platform {
 class IniFile {
  public:
   IniFile() = default;
-  explicit IniFile(std::string bytes) : text_(std::move(bytes)) {}
+  // `bytes` as they are in the file.
+  explicit IniFile(std::string bytes);
 
   // A file that is missing or cannot be read loads as an empty one.
   static IniFile Load(const NativePath& path);
   static IniFile Load(std::string_view programPath);
   bool Save(const NativePath& path) const;
   bool Save(std::string_view programPath) const;
-  const std::string& bytes() const { return text_; }
+  // The file's bytes, in the file's encoding.
+  std::string bytes() const;
 
+  // Section and key names are compared without their surrounding spaces.
   // The key's value as read (trimmed, quotes removed); nothing when the
   // section or the key is absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -57,7 +62,8 @@ class IniFile {
   bool DeleteSection(std::string_view section);
 
  private:
-  std::string text_;
+  std::string text_;  // GBK
+  bool utf8_ = false;
 };
 
 // The calls in the shape the program makes them, on a file named by a program

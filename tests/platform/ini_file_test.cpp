@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "platform/text.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -181,6 +182,28 @@ TEST_F(Ini, WriteFailures) {
   EXPECT_FALSE(platform::WritePrivateProfileString(nullptr, "x", "2", path_));
   EXPECT_EQ(Bytes(), "[A]\r\nx=1\r\n");
   EXPECT_FALSE(platform::WritePrivateProfileString("A", "x", "2", scratch_.path() + "no/such.ini"));
+}
+
+// Files written by other programs: UTF-8 with a byte-order mark, lines ended
+// by a CR alone, names handed over with spaces around them.
+TEST_F(Ini, FilesFromOtherPrograms) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Put(mark + platform::GbkToUtf8("[游戏]\r\n名字=金块\r\n"));
+  EXPECT_EQ(platform::GetPrivateProfileString("游戏", "名字", "", 64, path_), "金块");
+  ASSERT_TRUE(platform::WritePrivateProfileString("游戏", "名字", "银块", path_));
+  EXPECT_EQ(Bytes(), mark + platform::GbkToUtf8("[游戏]\r\n名字=银块\r\n"));
+
+  Put("[A]\rx=1\ry=2");
+  EXPECT_EQ(platform::GetPrivateProfileInt("A", "x", 0, path_), 1);
+  EXPECT_EQ(platform::GetPrivateProfileInt("A", "y", 0, path_), 2);
+  ASSERT_TRUE(platform::WritePrivateProfileString("A", "x", "3", path_));
+  EXPECT_EQ(Bytes(), "[A]\rx=3\ry=2");
+
+  EXPECT_EQ(platform::GetPrivateProfileInt(" A ", "\tx ", 0, path_), 3);
+  std::remove(path_.c_str());
+  ASSERT_TRUE(platform::WritePrivateProfileString(" B ", " k ", "v", path_));
+  ASSERT_TRUE(platform::WritePrivateProfileString("B", "k", "w", path_));
+  EXPECT_EQ(Bytes(), "[B]\r\nk=w\r\n");
 }
 
 TEST_F(Ini, ProgramPathIsResolved) {
