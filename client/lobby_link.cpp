@@ -9,7 +9,10 @@ LobbyLink::LobbyLink(uint32_t lobbyWindow, const LobbyKey& key)
       key_(key),
       channel_(platform::LobbyChannel::Connect(
           lobbyWindow, [this](platform::LobbyFrame& frame) { return Deliver(frame); },
-          [](const std::string& reason) { GameLog("Lobby link ended: %s", reason.c_str()); })) {}
+          [](const std::string& reason) { GameLog("Lobby link ended: %s", reason.c_str()); })) {
+  // Every member exists now, so frames may arrive.
+  if (channel_) channel_->Start();
+}
 
 bool LobbyLink::IsLobbyWindow() const { return channel_ && channel_->IsOpen(); }
 

@@ -95,13 +95,15 @@ std::unique_ptr<LobbyChannel> LobbyChannel::Connect(uint32_t lobbyWindow, Handle
 }
 
 LobbyChannel::LobbyChannel(int fd, Handler handler, ClosedHandler onClosed)
-    : fd_(fd), handler_(std::move(handler)), onClosed_(std::move(onClosed)) {
-  reader_ = std::thread([this] { ReadLoop(); });
+    : fd_(fd), handler_(std::move(handler)), onClosed_(std::move(onClosed)) {}
+
+void LobbyChannel::Start() {
+  if (!reader_.joinable()) reader_ = std::thread([this] { ReadLoop(); });
 }
 
 LobbyChannel::~LobbyChannel() {
   Close();
-  reader_.join();
+  if (reader_.joinable()) reader_.join();
   close(fd_);
 }
 

@@ -49,10 +49,15 @@ class LobbyChannel {
   using ClosedHandler = std::function<void(const std::string& reason)>;
 
   // Null when no lobby listens under that handle or it belongs to another user.
+  // The channel reads nothing until Start.
   static std::unique_ptr<LobbyChannel> Connect(uint32_t lobbyWindow, Handler handler,
                                                ClosedHandler onClosed = nullptr);
   // Takes a connected socket descriptor.
   LobbyChannel(int fd, Handler handler, ClosedHandler onClosed = nullptr);
+  // Starts the reader thread. Called by the owner once it holds the channel,
+  // so no handler runs before the owner can reach the channel; a sent frame
+  // is answered only after it.
+  void Start();
   // Closes the link and waits for the reader thread.
   ~LobbyChannel();
   LobbyChannel(const LobbyChannel&) = delete;

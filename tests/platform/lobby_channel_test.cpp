@@ -73,6 +73,8 @@ struct Link {
     client = LobbyChannel::Connect(window, clientInbox.Handler());
     lobby = accepted.get();
     EXPECT_TRUE(client && lobby);
+    if (client) client->Start();
+    if (lobby) lobby->Start();
   }
 };
 
@@ -130,12 +132,42 @@ TEST(LobbyChannel, SendTimesOutAndDropsTheLateAnswer) {
   auto client = LobbyChannel::Connect(window, nullptr);
   auto lobby = accepted.get();
   ASSERT_TRUE(client && lobby);
+  client->Start();
+  lobby->Start();
 
   EXPECT_EQ(client->Send({.code = 1}, 100), std::nullopt);
   release.Set();
   // The next answer is the next send's own, not the late one.
   EXPECT_EQ(client->Send({.code = 2}, 2000), 20u);
   EXPECT_EQ(handled.load(), 2);
+}
+
+// Frames already waiting when the lobby accepts stay unread until the owner,
+// holding the channel, starts it: no handler runs before the owner can reach
+// the channel it answers on.
+TEST(LobbyChannel, NothingIsDeliveredBeforeStart) {
+  const uint32_t window = FreshWindow();
+  auto listener = LobbyChannelListener::Listen(window);
+  ASSERT_TRUE(listener);
+  auto client = LobbyChannel::Connect(window, nullptr);
+  ASSERT_TRUE(client);
+  constexpr int kFrames = 20;
+  for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(client->Post({.code = 7}));
+
+  std::atomic<int> handled = 0;
+  Event all(Event::Mode::ManualReset);
+  auto lobby = listener->Accept(
+      [&](LobbyFrame&) {
+        if (++handled == kFrames) all.Set();
+        return 0u;
+      },
+      2000);
+  ASSERT_TRUE(lobby);
+  // Time enough for a reader that ran already to take every waiting frame.
+  EXPECT_FALSE(all.Wait(200));
+  EXPECT_EQ(handled.load(), 0);
+  lobby->Start();
+  EXPECT_TRUE(all.Wait(5000));
 }
 
 TEST(LobbyChannel, NoLobbyAndGoneLobby) {
@@ -186,6 +218,7 @@ TEST(LobbyChannel, OversizedFrameClosesTheLink) {
     reasons.push_back(reason);
   });
   ASSERT_TRUE(lobby);
+  lobby->Start();
   uint8_t header[32] = {};
   const uint32_t tooLong = LobbyFrame::kMaxData + 1;
   std::memcpy(header, &tooLong, 4);

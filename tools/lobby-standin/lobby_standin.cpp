@@ -14,6 +14,7 @@ bool LobbyStandin::AcceptClient(uint32_t timeoutMs) {
   if (!listener_) return false;
   client_ = listener_->Accept([this](platform::LobbyFrame& frame) { return Handle(frame); },
                               timeoutMs);
+  if (client_) client_->Start();
   return client_ != nullptr;
 }
 
