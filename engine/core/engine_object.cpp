@@ -38,3 +38,5 @@ EngineNode* EngineNode::GetInputRouter() const {
   if (core == nullptr) return nullptr;
   return dynamic_cast<EngineNode*>(GetObjectById(core->GetRouterId()));
 }
+
+SceneRouteSink* EngineNode::GetSceneRouteSink() const { return dynamic_cast<SceneRouteSink*>(GetInputRouter()); }

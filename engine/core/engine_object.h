@@ -69,6 +69,8 @@ class EngineNode : public EngineObject {
   EngineObject* GetObjectById(uint32_t controlId) const;
   // The owner of the world's router control.
   EngineNode* GetInputRouter() const;
+  // The router as the deliverer of scene routes; null without router.
+  SceneRouteSink* GetSceneRouteSink() const;
 
   // ---- Scene facade: thin builders over the world, its screen and the
   // resource manager. Unless noted, a timed action has level 2, goes through

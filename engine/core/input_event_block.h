@@ -1,12 +1,16 @@
 #pragma once
 // The input state that routed input events carry: who is hovered, hit and
 // pressed, the buttons, the cursor and the last key. A route without data of
-// its own sends a fresh heap copy of it with every event.
+// its own sends a fresh heap copy of it with every event. Also the two faces
+// of a scene's input router that objects of its world may use.
 
 #include <cstdint>
 
 #include "engine/core/data_block.h"
 #include "engine/core/entity_transform.h"
+
+class ControlRecord;
+struct EventRoute;
 
 enum InputStateFlags : uint32_t {
   kInputLeftHeld = 0x10,
@@ -51,4 +55,16 @@ class HoverStateSource {
 
  protected:
   ~HoverStateSource() = default;
+};
+
+// A scene's input router as the keeper of the scene routes: its own record
+// holds them, and a route a control hands it goes out as one of them (the
+// dispatch result, 0 for a null route).
+class SceneRouteSink {
+ public:
+  virtual ControlRecord* GetSceneRecord() const = 0;
+  virtual int FireSceneRoute(const EventRoute* route) = 0;
+
+ protected:
+  ~SceneRouteSink() = default;
 };

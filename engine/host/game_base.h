@@ -14,6 +14,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/engine_object.h"
 #include "engine/host/frame_surface.h"
+#include "engine/host/host_input.h"
 
 class EngineScreen;
 class GameTableHost;
@@ -42,7 +43,7 @@ struct ToastRecord {
   int duration = 0;  // ms
 };
 
-class GameBase : public EngineNode {
+class GameBase : public EngineNode, public HostInput {
  public:
   GameBase();
   ~GameBase() override;
@@ -88,17 +89,10 @@ class GameBase : public EngineNode {
   // The screen's changed flag, cleared.
   virtual int TakeScreenChanged();
 
-  // ---- Input from the host, in device coordinates. ----
-  virtual void OnMouseMove(uint32_t flags, int x, int y);
-  virtual void OnMouseWheel(uint32_t flags, int delta, int x, int y);
-  virtual void OnMiddleButtonUp(uint32_t flags, int x, int y);
-  virtual void OnMiddleButtonDown(uint32_t flags, int x, int y);
-  virtual void OnLeftButtonUp(uint32_t flags, int x, int y);
-  virtual void OnLeftButtonDown(uint32_t flags, int x, int y);
-  virtual void OnRightButtonUp(uint32_t flags, int x, int y);
-  virtual void OnRightButtonDown(uint32_t flags, int x, int y);
-  virtual void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
-  virtual void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  // ---- Input from the host, in device coordinates: the router gets
+  // positions at the logical size. ----
+  void OnMouse(const MouseInput& input) override;
+  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
   virtual void OnHoverTick(uint32_t timerId);
 
   // ---- Life, called by the host. ----

@@ -15,48 +15,17 @@ constexpr double kPi = 3.14159;
 
 InputRouter* GameBase::GetRouter() const { return dynamic_cast<InputRouter*>(GetInputRouter()); }
 
-void GameBase::OnMouseMove(uint32_t /*flags*/, int x, int y) {
+void GameBase::OnMouse(const MouseInput& input) {
   InputRouter* router = GetRouter();
   if (router == nullptr) return;
-  if (deviceWidth_ != logicalWidth_ && deviceWidth_ != 0) x = x * logicalWidth_ / deviceWidth_;
-  if (deviceHeight_ != logicalHeight_ && deviceHeight_ != 0) y = y * logicalHeight_ / deviceHeight_;
-  router->OnMouseMove(x, y);
+  MouseInput scaled = input;
+  if (deviceWidth_ != logicalWidth_ && deviceWidth_ != 0) scaled.x = input.x * logicalWidth_ / deviceWidth_;
+  if (deviceHeight_ != logicalHeight_ && deviceHeight_ != 0) scaled.y = input.y * logicalHeight_ / deviceHeight_;
+  router->OnMouse(scaled);
 }
 
-void GameBase::OnMouseWheel(uint32_t /*flags*/, int delta, int /*x*/, int /*y*/) {
-  if (InputRouter* router = GetRouter()) router->OnMouseWheel(delta);
-}
-
-void GameBase::OnMiddleButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnMiddleButtonUp();
-}
-
-void GameBase::OnMiddleButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnMiddleButtonDown();
-}
-
-void GameBase::OnLeftButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnLeftButtonUp();
-}
-
-void GameBase::OnLeftButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnLeftButtonDown();
-}
-
-void GameBase::OnRightButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnRightButtonUp();
-}
-
-void GameBase::OnRightButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnRightButtonDown();
-}
-
-void GameBase::OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (InputRouter* router = GetRouter()) router->OnKeyDown(key, repeatCount, flags);
-}
-
-void GameBase::OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (InputRouter* router = GetRouter()) router->OnKeyUp(key, repeatCount, flags);
+void GameBase::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (InputRouter* router = GetRouter()) router->OnKey(action, key, repeatCount, flags);
 }
 
 void GameBase::OnHoverTick(uint32_t /*timerId*/) {

@@ -162,42 +162,10 @@ void GameTableHost::OnSetCursor() {
   if (InputRouter* router = game_->GetRouter()) router->ApplyCursor();
 }
 
-void GameTableHost::OnMouseMove(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnMouseMove(flags, x, y);
+void GameTableHost::OnMouse(const MouseInput& input) {
+  if (Ready()) game_->OnMouse(input);
 }
 
-void GameTableHost::OnMouseWheel(uint32_t flags, int delta, int x, int y) {
-  if (Ready()) game_->OnMouseWheel(flags, delta, x, y);
-}
-
-void GameTableHost::OnLeftButtonDown(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnLeftButtonDown(flags, x, y);
-}
-
-void GameTableHost::OnLeftButtonUp(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnLeftButtonUp(flags, x, y);
-}
-
-void GameTableHost::OnRightButtonDown(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnRightButtonDown(flags, x, y);
-}
-
-void GameTableHost::OnRightButtonUp(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnRightButtonUp(flags, x, y);
-}
-
-void GameTableHost::OnMiddleButtonDown(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnMiddleButtonDown(flags, x, y);
-}
-
-void GameTableHost::OnMiddleButtonUp(uint32_t flags, int x, int y) {
-  if (Ready()) game_->OnMiddleButtonUp(flags, x, y);
-}
-
-void GameTableHost::OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (Ready()) game_->OnKeyDown(key, repeatCount, flags);
-}
-
-void GameTableHost::OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (Ready()) game_->OnKeyUp(key, repeatCount, flags);
+void GameTableHost::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (Ready()) game_->OnKey(action, key, repeatCount, flags);
 }

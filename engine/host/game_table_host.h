@@ -10,13 +10,13 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/host/host_input.h"
 #include "platform/message_target.h"
 
 class GameBase;
 class GameHostWindow;
 
-class GameTableHost : public platform::MessageTarget {
+class GameTableHost : public platform::MessageTarget, public HostWindowEvents {
  public:
   static constexpr uint32_t kFrameTimerId = 0;
   static constexpr uint32_t kHoverPeriodMs = 100;
@@ -41,20 +41,12 @@ class GameTableHost : public platform::MessageTarget {
   int AddFrameTime(int ms);
 
   // ---- The window's events. ----
-  void OnSize(int width, int height);
+  void OnSize(int width, int height) override;
   void OnDestroy();
-  void OnPaint(PixelBuffer& target);
-  void OnSetCursor();
-  void OnMouseMove(uint32_t flags, int x, int y);
-  void OnMouseWheel(uint32_t flags, int delta, int x, int y);
-  void OnLeftButtonDown(uint32_t flags, int x, int y);
-  void OnLeftButtonUp(uint32_t flags, int x, int y);
-  void OnRightButtonDown(uint32_t flags, int x, int y);
-  void OnRightButtonUp(uint32_t flags, int x, int y);
-  void OnMiddleButtonDown(uint32_t flags, int x, int y);
-  void OnMiddleButtonUp(uint32_t flags, int x, int y);
-  void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
-  void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  void OnPaint(PixelBuffer& target) override;
+  void OnSetCursor() override;
+  void OnMouse(const MouseInput& input) override;
+  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
 
   intptr_t HandleMessage(platform::Message& message) override;
 

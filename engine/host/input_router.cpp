@@ -203,6 +203,37 @@ void InputRouter::OnKeyUp(uint32_t key, uint32_t /*repeatCount*/, uint32_t flags
   repeatTime_ = 0;
 }
 
+// ---- In the hosts' shape ----
+
+void InputRouter::OnMouse(const MouseInput& input) {
+  switch (input.action) {
+    case MouseAction::kMove:
+      OnMouseMove(input.x, input.y);
+      break;
+    case MouseAction::kWheel:
+      OnMouseWheel(input.wheelDelta);
+      break;
+    case MouseAction::kDown:
+      if (input.button == MouseButton::kLeft) OnLeftButtonDown();
+      if (input.button == MouseButton::kRight) OnRightButtonDown();
+      if (input.button == MouseButton::kMiddle) OnMiddleButtonDown();
+      break;
+    case MouseAction::kUp:
+      if (input.button == MouseButton::kLeft) OnLeftButtonUp();
+      if (input.button == MouseButton::kRight) OnRightButtonUp();
+      if (input.button == MouseButton::kMiddle) OnMiddleButtonUp();
+      break;
+  }
+}
+
+void InputRouter::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (action == KeyAction::kDown) {
+    OnKeyDown(key, repeatCount, flags);
+  } else {
+    OnKeyUp(key, repeatCount, flags);
+  }
+}
+
 // ---- Timer ----
 
 void InputRouter::OnTick() {

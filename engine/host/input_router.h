@@ -17,32 +17,10 @@
 
 #include "engine/core/control_record.h"
 #include "engine/core/engine_object.h"
+#include "engine/core/input_event.h"
 #include "engine/core/input_event_block.h"
+#include "engine/host/host_input.h"
 #include "engine/resource/resource_manager.h"
-
-// Input events, which are also the indices of a record's routes.
-enum InputEvent : int {
-  kEvMove = 1,
-  kEvEnter = 2,
-  kEvLeave = 3,
-  kEvLeftDown = 4,
-  kEvLeftUp = 5,
-  kEvRightDown = 6,
-  kEvRightUp = 7,
-  kEvClick = 8,
-  kEvDoubleClick = 9,
-  kEvLeftDrag = 10,
-  kEvRightDrag = 11,
-  kEvHover = 12,
-  kEvHoverMove = 13,
-  kEvWheelUp = 17,
-  kEvWheelDown = 18,
-  kEvMiddleDown = 19,
-  kEvMiddleUp = 20,
-  kEvKeyRepeat = 21,
-  kEvKeyDown = 22,
-  kEvKeyUp = 23,
-};
 
 // Where the router's cursor is shown: the host view installs one.
 class CursorSink {
@@ -52,9 +30,7 @@ class CursorSink {
   virtual void ShowCursorPicture(const ResourceManager::CursorHandle& cursor) = 0;
 };
 
-constexpr const char* kArrowCursor = "IDC_ARROW";
-
-class InputRouter : public EngineNode, public HoverStateSource {
+class InputRouter : public EngineNode, public HoverStateSource, public SceneRouteSink, public HostInput {
  public:
   InputRouter() = default;
 
@@ -75,6 +51,9 @@ class InputRouter : public EngineNode, public HoverStateSource {
   void OnMouseLeave();
   void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
   void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  // The same input in the hosts' shape; the flags are not used.
+  void OnMouse(const MouseInput& input) override;
+  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
   // Every 100 ms: hover and key repeat.
   void OnTick();
 
@@ -99,7 +78,8 @@ class InputRouter : public EngineNode, public HoverStateSource {
   // queued for the scene without target, at once with one. The dispatch
   // result, 0 for a null route. An object route is also dropped while the
   // pressed entity is not the hovered one.
-  int FireSceneRoute(const EventRoute* route);
+  int FireSceneRoute(const EventRoute* route) override;
+  ControlRecord* GetSceneRecord() const override { return GetControl(); }
   int FireObjectRoute(const EventRoute* route);
 
  private:

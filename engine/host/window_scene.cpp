@@ -84,44 +84,12 @@ void WindowScene::OnMouseLeave() {
   if (InputRouter* router = GetRouter()) router->OnMouseLeave();
 }
 
-void WindowScene::OnMouseMove(uint32_t /*flags*/, int x, int y) {
-  if (InputRouter* router = GetRouter()) router->OnMouseMove(x, y);
+void WindowScene::OnMouse(const MouseInput& input) {
+  if (InputRouter* router = GetRouter()) router->OnMouse(input);
 }
 
-void WindowScene::OnMouseWheel(uint32_t /*flags*/, int delta, int /*x*/, int /*y*/) {
-  if (InputRouter* router = GetRouter()) router->OnMouseWheel(delta);
-}
-
-void WindowScene::OnMiddleButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnMiddleButtonUp();
-}
-
-void WindowScene::OnMiddleButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnMiddleButtonDown();
-}
-
-void WindowScene::OnLeftButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnLeftButtonUp();
-}
-
-void WindowScene::OnLeftButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnLeftButtonDown();
-}
-
-void WindowScene::OnRightButtonUp(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnRightButtonUp();
-}
-
-void WindowScene::OnRightButtonDown(uint32_t, int, int) {
-  if (InputRouter* router = GetRouter()) router->OnRightButtonDown();
-}
-
-void WindowScene::OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (InputRouter* router = GetRouter()) router->OnKeyDown(key, repeatCount, flags);
-}
-
-void WindowScene::OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (InputRouter* router = GetRouter()) router->OnKeyUp(key, repeatCount, flags);
+void WindowScene::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (InputRouter* router = GetRouter()) router->OnKey(action, key, repeatCount, flags);
 }
 
 void WindowScene::OnHoverTick(uint32_t /*timerId*/) {

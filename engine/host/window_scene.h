@@ -12,12 +12,13 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/engine_object.h"
 #include "engine/host/frame_surface.h"
+#include "engine/host/host_input.h"
 
 class EngineScreen;
 class InputRouter;
 class WindowSceneHost;
 
-class WindowScene : public EngineNode {
+class WindowScene : public EngineNode, public HostInput {
  public:
   WindowScene();
   // Clears the world and gives the resource manager back.
@@ -49,16 +50,8 @@ class WindowScene : public EngineNode {
   virtual void Update();
 
   // ---- Input, in client coordinates (not scaled). ----
-  virtual void OnMouseMove(uint32_t flags, int x, int y);
-  virtual void OnMouseWheel(uint32_t flags, int delta, int x, int y);
-  virtual void OnMiddleButtonUp(uint32_t flags, int x, int y);
-  virtual void OnMiddleButtonDown(uint32_t flags, int x, int y);
-  virtual void OnLeftButtonUp(uint32_t flags, int x, int y);
-  virtual void OnLeftButtonDown(uint32_t flags, int x, int y);
-  virtual void OnRightButtonUp(uint32_t flags, int x, int y);
-  virtual void OnRightButtonDown(uint32_t flags, int x, int y);
-  virtual void OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
-  virtual void OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  void OnMouse(const MouseInput& input) override;
+  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
   virtual void OnHoverTick(uint32_t timerId);
 
   void InitBackBuffer(int width, int height);

@@ -88,42 +88,10 @@ void WindowSceneHost::OnSetCursor() {
   if (InputRouter* router = scene_->GetRouter()) router->ApplyCursor();
 }
 
-void WindowSceneHost::OnMouseMove(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnMouseMove(flags, x, y);
+void WindowSceneHost::OnMouse(const MouseInput& input) {
+  if (scene_ != nullptr) scene_->OnMouse(input);
 }
 
-void WindowSceneHost::OnMouseWheel(uint32_t flags, int delta, int x, int y) {
-  if (scene_ != nullptr) scene_->OnMouseWheel(flags, delta, x, y);
-}
-
-void WindowSceneHost::OnLeftButtonDown(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnLeftButtonDown(flags, x, y);
-}
-
-void WindowSceneHost::OnLeftButtonUp(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnLeftButtonUp(flags, x, y);
-}
-
-void WindowSceneHost::OnRightButtonDown(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnRightButtonDown(flags, x, y);
-}
-
-void WindowSceneHost::OnRightButtonUp(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnRightButtonUp(flags, x, y);
-}
-
-void WindowSceneHost::OnMiddleButtonDown(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnMiddleButtonDown(flags, x, y);
-}
-
-void WindowSceneHost::OnMiddleButtonUp(uint32_t flags, int x, int y) {
-  if (scene_ != nullptr) scene_->OnMiddleButtonUp(flags, x, y);
-}
-
-void WindowSceneHost::OnKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (scene_ != nullptr) scene_->OnKeyDown(key, repeatCount, flags);
-}
-
-void WindowSceneHost::OnKeyUp(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (scene_ != nullptr) scene_->OnKeyUp(key, repeatCount, flags);
+void WindowSceneHost::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (scene_ != nullptr) scene_->OnKey(action, key, repeatCount, flags);
 }

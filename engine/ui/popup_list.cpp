@@ -4,8 +4,8 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/core/entity.h"
+#include "engine/core/input_event.h"
 #include "engine/core/input_event_block.h"
-#include "engine/host/input_router.h"
 #include "engine/render/canvas_entity.h"
 
 namespace {
@@ -37,8 +37,7 @@ void ListControl::FireItemRoute(uint32_t itemId, int event, bool disableAfter) {
   ControlRecord* record = core->GetControl(itemId);
   if (record == nullptr) return;
   record->SetEnabled(1);
-  auto* router = dynamic_cast<InputRouter*>(GetInputRouter());
-  if (router != nullptr) router->FireSceneRoute(record->GetRoute(event));
+  if (SceneRouteSink* router = GetSceneRouteSink()) router->FireSceneRoute(record->GetRoute(event));
   // The route's handler may have deleted the item.
   if (disableAfter && (record = core->GetControl(itemId)) != nullptr) record->SetEnabled(0);
 }
@@ -135,8 +134,8 @@ void PopupList::PaintBackground() {
 
 void PopupList::Popup() {
   if (shown_ || control == nullptr) return;
-  auto* router = GetInputRouter();
-  ControlRecord* record = router != nullptr ? router->GetControl() : nullptr;
+  SceneRouteSink* router = GetSceneRouteSink();
+  ControlRecord* record = router != nullptr ? router->GetSceneRecord() : nullptr;
   if (record == nullptr) return;
   savedClick_ = EventRoute{};
   if (record->routes) savedClick_ = std::move((*record->routes)[kEvClick]);
@@ -146,8 +145,8 @@ void PopupList::Popup() {
 }
 
 void PopupList::RestoreRouterClick() {
-  auto* router = GetInputRouter();
-  if (ControlRecord* record = router != nullptr ? router->GetControl() : nullptr) {
+  SceneRouteSink* router = GetSceneRouteSink();
+  if (ControlRecord* record = router != nullptr ? router->GetSceneRecord() : nullptr) {
     record->SetRoute(kEvClick, savedClick_.command, savedClick_.target, std::move(savedClick_.data));
   }
   savedClick_ = EventRoute{};

@@ -3,7 +3,7 @@
 #include "engine/core/engine_clock.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/entity.h"
-#include "engine/host/input_router.h"
+#include "engine/core/input_event.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/ui/rich_text_images.h"
 

@@ -5,7 +5,8 @@
 
 #include "engine/core/engine_core.h"
 #include "engine/core/entity.h"
-#include "engine/host/input_router.h"
+#include "engine/core/input_event.h"
+#include "engine/core/input_event_block.h"
 #include "engine/resource/image_download.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/ui/chat_markup_url.h"

@@ -6,7 +6,8 @@
 #include "engine/core/control_record.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/entity.h"
-#include "engine/host/input_router.h"
+#include "engine/core/input_event.h"
+#include "engine/core/input_event_block.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/ui/button_text.h"
 

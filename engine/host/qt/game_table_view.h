@@ -1,25 +1,21 @@
 #pragma once
-// The Qt view that hosts a game in the game pane: it paints the game's
-// finished frame (the engine's B, G, R, A buffer is ARGB32, so nothing is
-// converted), hands its size, mouse and keys in the engine's shape to the
-// engine side of the view (GameTableHost), and shows the router's cursor.
-// GUI thread only, after the UI thread's loop exists.
+// The Qt view that hosts a game in the game pane: an engine host view around
+// the game's engine side (GameTableHost) that also places the cursor, passes
+// on chat notices and ends the main window. GUI thread only, after the UI
+// thread's loop exists.
 
 #include <functional>
 #include <string>
 
-#include <QImage>
-#include <QWidget>
-
 #include "engine/host/game_host_window.h"
 #include "engine/host/game_table_host.h"
-#include "engine/host/qt/widget_cursor_sink.h"
+#include "engine/host/qt/engine_host_view.h"
 
-class CZQGameTableView : public QWidget, public GameHostWindow {
+class GameTableView : public EngineHostView, public GameHostWindow {
  public:
-  explicit CZQGameTableView(QWidget* parent = nullptr);
+  explicit GameTableView(QWidget* parent = nullptr);
   // Cleans the game up, as the window's destruction does.
-  ~CZQGameTableView() override;
+  ~GameTableView() override;
 
   // 1, or 0 when the game refuses; the router's cursor is shown here from then on.
   int AttachGame(GameBase* game);
@@ -33,27 +29,14 @@ class CZQGameTableView : public QWidget, public GameHostWindow {
   }
 
   // GameHostWindow
-  void Invalidate(const platform::Rect& rect) override;
+  void Invalidate(const platform::Rect& rect) override { InvalidateRect(rect); }
   ScreenPoint ScreenPosition() const override;
-  bool IsCursorInside() const override;
+  bool IsCursorInside() const override { return CursorInside(); }
   void SetCursorScreenPos(int x, int y) override;
   void ShowChatNotice(const std::string& text) override;
   void QuitMainWindow() override;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-
  private:
   GameTableHost host_;
-  WidgetCursorSink cursor_{*this};
-  QImage frame_;  // the device-size copy of the game's frame that is painted
   std::function<void(const std::string&)> chatNotice_;
 };

@@ -183,7 +183,7 @@ TEST_F(GameBaseTest, TheScriptEngineIsTheManagersUntilCleanup) {
 
 TEST_F(GameBaseTest, MouseMovesAreScaledToTheLogicalSize) {
   Start(1024, 931, 780, 710);
-  game.OnMouseMove(0, 512, 465);
+  game.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 512, 465});
   ASSERT_NE(game.GetRouter(), nullptr);
   EXPECT_EQ(game.GetRouter()->GetEventBlock().x, 390);
   EXPECT_EQ(game.GetRouter()->GetEventBlock().y, 354);
@@ -191,7 +191,7 @@ TEST_F(GameBaseTest, MouseMovesAreScaledToTheLogicalSize) {
 
 TEST_F(GameBaseTest, MouseMovesPassUnscaledAtEqualSizes) {
   Start(300, 200);
-  game.OnMouseMove(0, 123, 77);
+  game.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 123, 77});
   EXPECT_EQ(game.GetRouter()->GetEventBlock().x, 123);
   EXPECT_EQ(game.GetRouter()->GetEventBlock().y, 77);
 }
@@ -323,7 +323,7 @@ TEST_F(GameBaseTest, EdgeScrollPutsTheCursorTenPixelsInsideEachEdge) {
 
 TEST_F(GameBaseTest, ShowingHidingAndMovingAnEntityUnderTheCursorRecheckTheHover) {
   Start(200, 100);
-  game.OnMouseMove(0, 50, 62);
+  game.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 50, 62});
   // A thin bar turned upright: the cursor, 12 px below its centre, is inside only because of the turn.
   Entity* bar = game.CreateCanvasEntity(3, 50, 50, 40, 6, 0x00FF00);
   ASSERT_NE(bar, nullptr);

@@ -136,11 +136,11 @@ TEST_F(TableHostTest, DestroyingTheViewCleansUpAndStopsTheTimers) {
 
 TEST_F(TableHostTest, InputBeforeInitialisationIsIgnored) {
   ASSERT_EQ(host.AttachGame(&game), 1);
-  host.OnMouseMove(0, 10, 10);
+  host.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 10, 10});
   EXPECT_EQ(game.GetRouter()->GetEventBlock().x, 0);
   host.OnSize(100, 100);
   host.InitScreen();
-  host.OnMouseMove(0, 10, 12);
+  host.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 10, 12});
   EXPECT_EQ(game.GetRouter()->GetEventBlock().y, 12);
 }
 

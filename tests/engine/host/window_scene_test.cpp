@@ -155,12 +155,12 @@ TEST_F(WindowSceneTest, DestroyingTheWindowStopsTheTimers) {
 }
 
 TEST_F(WindowSceneTest, InputReachesTheRouterUnscaled) {
-  host.OnMouseMove(0, 9, 9);  // no scene yet: nothing happens
+  host.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 9, 9});  // no scene yet: nothing happens
   host.AttachScene(&scene, 40, 30);
-  host.OnMouseMove(0, 33, 21);
+  host.OnMouse({MouseAction::kMove, MouseButton::kNone, 0, 33, 21});
   EXPECT_EQ(scene.GetRouter()->GetEventBlock().x, 33);
   EXPECT_EQ(scene.GetRouter()->GetEventBlock().y, 21);
-  host.OnKeyDown(0x41, 1, 0);
+  host.OnKey(KeyAction::kDown, 0x41, 1, 0);
   EXPECT_EQ(scene.GetRouter()->GetEventBlock().keyHeld, 0x41u);
 }
 

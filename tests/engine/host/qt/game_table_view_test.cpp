@@ -93,7 +93,7 @@ class GameTableViewTest : public ::testing::Test {
   RecordingAppHooks hooks;
   platform::UiThreadLoop loop;
   SceneGame game;
-  CZQGameTableView view;
+  GameTableView view;
 
  private:
   static QApplication* app_;
@@ -151,7 +151,7 @@ TEST_F(GameTableViewTest, ClosingTheViewCleansTheGameUp) {
   Start(200, 150);
   ASSERT_TRUE(game.IsInitialised());
   {
-    CZQGameTableView second;
+    GameTableView second;
     EXPECT_EQ(second.AttachGame(nullptr), 0);
   }
   view.Host().OnDestroy();

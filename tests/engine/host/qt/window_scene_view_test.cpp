@@ -1,4 +1,4 @@
-#include "engine/host/qt/rvt_wnd.h"
+#include "engine/host/qt/window_scene_view.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class BlockScene : public WindowScene {
   int updates = 0;
 };
 
-class RvtWndTest : public ::testing::Test {
+class WindowSceneViewTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,14 +47,14 @@ class RvtWndTest : public ::testing::Test {
     delete app_;
     app_ = nullptr;
   }
-  RvtWndTest() {
+  WindowSceneViewTest() {
     ResetEngineClock();
     hooks.visible = true;
     window.resize(120, 80);
     window.show();
     window.AttachScene(&scene);
   }
-  ~RvtWndTest() override { ResetEngineClock(); }
+  ~WindowSceneViewTest() override { ResetEngineClock(); }
 
   static void RunFor(int ms) {
     QElapsedTimer timer;
@@ -70,28 +70,28 @@ class RvtWndTest : public ::testing::Test {
   RecordingAppHooks hooks;
   platform::UiThreadLoop loop;
   BlockScene scene;
-  CRvtWnd window;
+  WindowSceneView window;
 
  private:
   static QApplication* app_;
 };
 
-QApplication* RvtWndTest::app_ = nullptr;
+QApplication* WindowSceneViewTest::app_ = nullptr;
 
-TEST_F(RvtWndTest, PaintsTheScenesSurface) {
+TEST_F(WindowSceneViewTest, PaintsTheScenesSurface) {
   RunFor(150);
   EXPECT_GT(scene.updates, 10);
   QImage shot = window.grab().toImage();
   if (const char* out = std::getenv("HG_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
-    shot.save(QString::fromUtf8(out) + QStringLiteral("/rvt_wnd.png"));
+    shot.save(QString::fromUtf8(out) + QStringLiteral("/window_scene_view.png"));
   }
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_GE(qRed(shot.pixel(60, 40)), 250);
   EXPECT_LE(qGreen(shot.pixel(60, 40)), 2);
 }
 
-TEST_F(RvtWndTest, ADoubleClickReachesTheRouterAsASecondPress) {
+TEST_F(WindowSceneViewTest, ADoubleClickReachesTheRouterAsASecondPress) {
   const InputEventBlock& block = scene.GetRouter()->GetEventBlock();
   QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), QPointF(60, 40), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
@@ -104,7 +104,7 @@ TEST_F(RvtWndTest, ADoubleClickReachesTheRouterAsASecondPress) {
   EXPECT_NE(block.state & kInputLeftHeld, 0u);
 }
 
-TEST_F(RvtWndTest, ResizingTheWindowRebuildsTheSurface) {
+TEST_F(WindowSceneViewTest, ResizingTheWindowRebuildsTheSurface) {
   window.resize(200, 150);
   RunFor(50);
   EXPECT_EQ(scene.GetClientRect(), (platform::Rect{0, 0, 200, 150}));
