@@ -154,6 +154,10 @@ void GameClientApp::NotifyLobbyExit(platform::TargetHandle mainWindow) {
   lobbyLink_->SendExitNotice(notice);
 }
 
+bool GameClientApp::PostLobbyNotify(platform::TargetHandle mainWindow, uint32_t word) {
+  return lobbyLink_ && lobbyLink_->PostNotify(mainWindow, word);
+}
+
 bool GameClientApp::TakeTableInfo(std::span<const uint8_t> notice) {
   if (notice.size() < kNoticeRecords) return false;
   const int32_t count = LoadLEInt32(notice.data() + kNoticeCount);

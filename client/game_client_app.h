@@ -77,6 +77,8 @@ class GameClientApp {
   void CloseConnection();
   // The exit notice to the lobby; `mainWindow` 0 before there is one.
   void NotifyLobbyExit(platform::TargetHandle mainWindow);
+  // UM_LOBBY_NOTIFY with the server's word; false without a lobby.
+  bool PostLobbyNotify(platform::TargetHandle mainWindow, uint32_t word);
   // The lobby's sign for the own user; empty without the lobby or without an
   // answer in time.
   std::string RequestSign();

@@ -9,6 +9,7 @@ class SoundLibrary;
 enum ProgramSoundId : int {
   kSoundButtonPress = 29010,
   kSoundButtonHover = 29011,
+  kSoundPlayerCalled = 29012,  // the own user was called
   kSoundCallPlayer = 29013,
   kSoundBoxShown = 29014,
   kSoundRequestPopup = 29015,

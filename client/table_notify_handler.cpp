@@ -1,6 +1,12 @@
 #include "client/table_notify_handler.h"
 
+#include <algorithm>
+
+#include "client/game_client_app.h"
+#include "client/notify_fields.h"
+#include "client/program_sounds.h"
 #include "game/game_log.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -46,4 +52,111 @@ void TableNotifyHandler::OnNotification(int32_t code, NotifyData data) {
     (this->*route.handler)(data);
     return;
   }
+}
+
+bool TableNotifyHandler::IsGameInProgress() const { return app_.IsGameRunning(); }
+
+void TableNotifyHandler::OnScoreRows(NotifyData data) {
+  const int32_t count = NotifyInt(data, 0);
+  if (count < 0 || (data.size() - std::min(data.size(), kScoreRowsOffset)) / kScoreRowBytes <
+                       static_cast<size_t>(count)) {
+    GameLog("Score rows dropped: %d rows in %zu bytes", count, data.size());
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const NotifyData row = data.subspan(kScoreRowsOffset + kScoreRowBytes * i, kScoreRowBytes);
+    PlayerRecord* record = app_.FindUserRecord(NotifyInt(row, 0));
+    if (record == nullptr) continue;
+    record->Score = NotifyInt(row, 8);
+    record->Silver = NotifyInt(row, 12);
+    record->LevelIndex = NotifyInt(row, 16);
+    // The row's level text may be longer than the record's field.
+    SetRecordText(record->LevelName, NotifyText(row, 20));
+  }
+  if (frame_ != nullptr) frame_->GetPlayerView().UpdateScoreRows(data);
+}
+
+void TableNotifyHandler::OnSessionEnded(NotifyData) {
+  if (frame_ != nullptr) {
+    frame_->SetLeaverMayClose(false);
+    frame_->GetTableView().OnTableReset();
+  }
+  app_.ShowStatusText({}, false);
+  app_.CloseConnection();
+}
+
+void TableNotifyHandler::OnChatMessage(NotifyData data) {
+  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowPlayerSays(data);
+}
+
+void TableNotifyHandler::OnServerText(NotifyData data) {
+  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowServerText(data);
+}
+
+void TableNotifyHandler::OnPlayerCalled(NotifyData data) {
+  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowPlayerCall(data);
+  if (NotifyInt(data, 16) == app_.GetUserId()) app_.PlayGameSound(kSoundPlayerCalled, 1);
+}
+
+void TableNotifyHandler::OnLobbyNotify(NotifyData data) {
+  app_.PostLobbyNotify(frame_ ? frame_->GetWindowHandle() : 0, static_cast<uint32_t>(NotifyInt(data, 0)));
+}
+
+void TableNotifyHandler::OnLookerLeft(NotifyData data) {
+  const int32_t userId = NotifyInt(data, 0);
+  const PlayerRecord* record = app_.FindUserRecord(userId);
+  if (record == nullptr || frame_ == nullptr) return;
+  if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowWatchEnded(userId);
+  frame_->GetPlayerView().RemoveUser(*record);
+}
+
+void TableNotifyHandler::OnPlayerSatDown(NotifyData data) {
+  if (IsGameInProgress()) return;
+  PlayerWireRecord wire;
+  if (!ReadRecord(data, wire)) return;
+  if (wire.Chair < 0 || wire.Chair >= GameClientApp::kPlayerSlots) {
+    GameLog("Seated player dropped: chair %d", wire.Chair);
+    return;
+  }
+  PlayerRecord& record = app_.PlayerSlot(wire.Chair);
+  record = PlayerRecord{};
+  PlayerRecordFromWire(record, wire, app_.GetLevelName(wire.LevelIndex));
+  app_.LoadPortrait(record.PortraitId);
+  if (frame_ == nullptr) return;
+  if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowPlayerEntered(record);
+  frame_->GetPlayerView().AddUserRow(record);
+  frame_->GetTableView().OnPlayerSatDown(record);
+}
+
+PlayerRecord* TableNotifyHandler::FindSeatedRecord(int32_t userId, int32_t tableNo, int32_t chair) {
+  PlayerRecord* record = app_.FindUserRecord(userId);
+  if (record == nullptr || tableNo != app_.GetTableNo() || record->Chair != chair) return nullptr;
+  return record;
+}
+
+void TableNotifyHandler::OnUserLeft(NotifyData data) {
+  if (IsGameInProgress()) return;
+  const int32_t chair = NotifyInt(data, 4);
+  PlayerRecord* record = FindSeatedRecord(NotifyInt(data, 0), NotifyInt(data, 28), chair);
+  if (record == nullptr) return;
+  if (frame_ != nullptr) {
+    if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowPlayerLeft(*record);
+    frame_->GetPlayerView().RemoveUserRow(*record);
+    frame_->GetTableView().OnUserLeft(*record);
+  }
+  if (app_.IsLookerOn() && app_.GetChairNo() == chair)
+    ShowNotice({.text = platform::Format("%s 已经离开，旁观结束。", app_.GetPlayerDisplayName(chair).c_str())});
+  *record = PlayerRecord{};
+}
+
+void TableNotifyHandler::OnTableInfo(NotifyData data) {
+  if (!app_.TakeTableInfo(data)) return;
+  app_.LoadPlayerPortraits();
+  if (frame_ != nullptr) {
+    if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowTableInfo();
+    frame_->GetPlayerView().RefillPlayerRows();
+    frame_->GetTableView().OnTableInfo();
+  }
+  const size_t players = static_cast<size_t>(app_.Table().PlayerCount);
+  OnTableStateArrived(data.subspan(kTableInfoHeaderBytes + kWireRecordBytes * players));
 }

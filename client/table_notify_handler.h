@@ -1,14 +1,21 @@
 #pragma once
 // The receiver of the server's table notifications: the frame's network-event
 // handler hands each one in with its code, and it goes to the operation for
-// that code. The operations themselves keep the records and the views up to
-// date on the window side; the game's handler adds its own codes.
-// Everything runs on the UI thread. The data belongs to the caller and is
-// gone after the call: an operation copies what it keeps.
+// that code. The operations keep the application's player and looker-on
+// records up to date, feed the frame's views, pass one notice on to the
+// lobby and show the table-end notices; the game's handler adds its own
+// codes and replaces the chat operations. Everything runs on the UI thread.
+// The data belongs to the caller and is gone after the call: an operation
+// copies what it keeps.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "client/table_frame.h"
+
+class GameClientApp;
 
 constexpr int32_t NTF_PLAYER_CALLED = 201200;
 constexpr int32_t NTF_CHAT = 201210;
@@ -33,7 +40,19 @@ using NotifyData = std::span<const uint8_t>;
 
 class TableNotifyHandler {
  public:
+  static constexpr size_t kScoreRowBytes = 52;
+  static constexpr size_t kScoreRowsOffset = 20;
+  static constexpr int32_t kMaxOpenPeriods = 8;
+
+  explicit TableNotifyHandler(GameClientApp& app) : app_(app) {}
   virtual ~TableNotifyHandler() = default;
+  TableNotifyHandler(const TableNotifyHandler&) = delete;
+  TableNotifyHandler& operator=(const TableNotifyHandler&) = delete;
+
+  // The main frame names itself once it exists and unnames itself (null)
+  // when it goes; before, the notices are not shown.
+  void SetMainFrame(TableFrame* frame) { frame_ = frame; }
+  TableFrame* GetMainFrame() const { return frame_; }
 
   // Calls the operation for `code`. Unknown codes are ignored, and so is a
   // notification shorter than the fixed fields its operation reads (with a
@@ -41,24 +60,40 @@ class TableNotifyHandler {
   // by the operation.
   virtual void OnNotification(int32_t code, NotifyData data);
 
-  virtual void OnScoreRows(NotifyData data) = 0;
-  virtual void OnSessionEnded(NotifyData data) = 0;
-  virtual void OnChatMessage(NotifyData data) = 0;
-  virtual void OnServerText(NotifyData data) = 0;
-  virtual void OnPlayerCalled(NotifyData data) = 0;
-  virtual void OnLobbyNotify(NotifyData data) = 0;
-  virtual void OnLookerLeft(NotifyData data) = 0;
-  virtual void OnTableEndedSilver(NotifyData data) = 0;
-  virtual void OnTableEndedScoreLow(NotifyData data) = 0;
-  virtual void OnTableEndedScoreHigh(NotifyData data) = 0;
-  virtual void OnTableEndedPlayerRounds(NotifyData data) = 0;
-  virtual void OnTableEndedTableRounds(NotifyData data) = 0;
-  virtual void OnTableEndedHours(NotifyData data) = 0;
-  virtual void OnTableEndedText(NotifyData data) = 0;
-  virtual void OnResultsPage(NotifyData data) = 0;
-  virtual void OnPlayerSatDown(NotifyData data) = 0;
-  virtual void OnUserLeft(NotifyData data) = 0;
-  virtual void OnTableInfo(NotifyData data) = 0;
+  virtual void OnScoreRows(NotifyData data);
+  virtual void OnSessionEnded(NotifyData data);
+  virtual void OnChatMessage(NotifyData data);
+  virtual void OnServerText(NotifyData data);
+  virtual void OnPlayerCalled(NotifyData data);
+  virtual void OnLobbyNotify(NotifyData data);
+  virtual void OnLookerLeft(NotifyData data);
+  virtual void OnTableEndedSilver(NotifyData data);
+  virtual void OnTableEndedScoreLow(NotifyData data);
+  virtual void OnTableEndedScoreHigh(NotifyData data);
+  virtual void OnTableEndedPlayerRounds(NotifyData data);
+  virtual void OnTableEndedTableRounds(NotifyData data);
+  virtual void OnTableEndedHours(NotifyData data);
+  virtual void OnTableEndedText(NotifyData data);
+  virtual void OnResultsPage(NotifyData data);
+  virtual void OnPlayerSatDown(NotifyData data);
+  virtual void OnUserLeft(NotifyData data);
+  virtual void OnTableInfo(NotifyData data);
   // The game's table state that came at the end of a table-info notification.
   virtual void OnTableStateArrived(NotifyData) {}
+
+ protected:
+  GameClientApp& App() const { return app_; }
+  // The platform's game-in-progress test: the sat-down and left notices wait
+  // while it holds.
+  virtual bool IsGameInProgress() const;
+  // Shows the notice when there is a main window.
+  void ShowNotice(const TableNotice& notice);
+  // The record of the user, when it sits at the own table on that chair.
+  PlayerRecord* FindSeatedRecord(int32_t userId, int32_t tableNo, int32_t chair);
+
+ private:
+  void ShowTableEnd(std::string text, uint32_t seconds, int extraHeight = 0);
+
+  GameClientApp& app_;
+  TableFrame* frame_ = nullptr;
 };

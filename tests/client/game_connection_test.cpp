@@ -387,7 +387,7 @@ TEST_F(GameConnectionTest, NotificationsReachTheNotifyThreadAndTheirHandlersByCo
     p.SendNotification(1, NTF_LOOKER_LEFT, {1, 2, 3, 4});
     p.SendNotification(2, NTF_END_TEXT, std::vector<uint8_t>(12, 'a'));
   });
-  clienttest::RecordingNotifyHandler handler;
+  clienttest::RecordingNotifyHandler handler(app);
   queue.SetThreadHandler([&](platform::Message& m) -> intptr_t {
     if (m.code == WM_NETEVENT) {
       const MessageRecord& message = static_cast<NetEvent*>(m.payload.get())->message;

@@ -12,6 +12,8 @@ namespace clienttest {
 
 class RecordingNotifyHandler : public TableNotifyHandler {
  public:
+  explicit RecordingNotifyHandler(GameClientApp& app) : TableNotifyHandler(app) {}
+
   std::vector<std::pair<std::string, size_t>> calls;
 
 #define HG_RECORD(name) \

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/client/notify_fixtures.h"
 #include "tests/client/recording_notify_handler.h"
 
 namespace {
@@ -28,7 +29,8 @@ TEST(TableNotifyHandler, EachCodeReachesItsOperation) {
   };
   const std::vector<uint8_t> data(200, 1);
   for (const Case& c : cases) {
-    RecordingNotifyHandler handler;
+    clienttest::NotifyTestApp app;
+    RecordingNotifyHandler handler(app);
     handler.OnNotification(c.code, data);
     ASSERT_EQ(handler.calls.size(), 1u) << c.code;
     EXPECT_EQ(handler.calls[0].first, c.operation) << c.code;
@@ -37,7 +39,8 @@ TEST(TableNotifyHandler, EachCodeReachesItsOperation) {
 }
 
 TEST(TableNotifyHandler, UnknownCodesAndNotificationsShorterThanTheirFieldsAreDropped) {
-  RecordingNotifyHandler handler;
+  clienttest::NotifyTestApp app;
+  RecordingNotifyHandler handler(app);
   const std::vector<uint8_t> data(200, 1);
   for (int32_t code : {0, 1, 2, 201201, 211001, 229500}) handler.OnNotification(code, data);
   EXPECT_TRUE(handler.calls.empty());
