@@ -252,8 +252,12 @@ bool GameClientApp::StartLobby() {
 }
 
 bool GameClientApp::TakeEnterData(const EnterData& data) {
+  // Each enter data describes the whole table: nothing of an earlier one stays.
   room_ = data.room;
   table_ = data.table;
+  players_.fill(PlayerRecord{});
+  lookers_.fill(PlayerRecord{});
+  levelNames_.clear();
   // The reader has checked every chair and both counts against the slots.
   for (const PlayerRecord& player : data.players) players_.at(player.Chair) = player;
   for (size_t i = 0; i < data.lookers.size(); ++i) lookers_.at(i) = data.lookers[i];
@@ -263,6 +267,8 @@ bool GameClientApp::TakeEnterData(const EnterData& data) {
 }
 
 const PlayerRecord* GameClientApp::FindUserRecord(int32_t userId) const {
+  // A free slot holds user id 0, which is nobody.
+  if (userId == 0) return nullptr;
   for (const PlayerRecord& r : players_)
     if (r.UserId == userId) return &r;
   for (const PlayerRecord& r : lookers_)

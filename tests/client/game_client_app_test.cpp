@@ -171,6 +171,36 @@ TEST(GameClientAppRecords, EnterDataIsTakenWhenTheOwnRecordAgreesWithTheCommandL
   EXPECT_FALSE(app.TakeEnterData(data));
 }
 
+TEST(GameClientAppRecords, EachEnterDataReplacesTheLastWhole) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.ParseCommandLine("1|host|2|3|4|500|6|2|0", boxes));
+  EnterData first;
+  first.players = {Person(500, 2, "own", ""), Person(501, 0, "other", "")};
+  first.lookers = {Person(502, 2, "looker", "", 1)};
+  first.levelNames = {"新手", "老手"};
+  ASSERT_TRUE(app.TakeEnterData(first));
+
+  EnterData second;
+  second.players = {Person(500, 2, "own", "")};
+  second.levelNames = {"一"};
+  EXPECT_TRUE(app.TakeEnterData(second));
+  EXPECT_EQ(app.GetPlayerName(0), "");
+  EXPECT_EQ(app.GetUserName(502), "");
+  EXPECT_EQ(app.GetLevelName(1), "");
+  EXPECT_EQ(app.GetLevelName(0), "一");
+}
+
+TEST(GameClientAppRecords, UserIdZeroIsNobody) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  // A command line without a user id must not match the free slots of an
+  // empty enter data.
+  ASSERT_TRUE(app.ParseCommandLine("1|host|2|3|4|0|6|0|0", boxes));
+  EXPECT_FALSE(app.TakeEnterData(EnterData{}));
+  EXPECT_EQ(app.GetUserChair(0), -1);
+}
+
 std::vector<uint8_t> TableInfoNotice(int32_t table, const std::vector<int32_t>& users) {
   std::vector<uint8_t> data(64 + 136 * users.size() + 8, 0);
   StoreLEInt32(data.data() + 4, table);
