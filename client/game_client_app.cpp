@@ -203,7 +203,7 @@ void GameClientApp::ListSoundSets(std::vector<std::string>& first, std::vector<s
 
 std::string GameClientApp::RequestSign() {
   if (!lobbyLink_ || !commThread_) return {};
-  return signRequests_.Request(*lobbyLink_, commThread_->GetWaitWindow());
+  return signRequests_.Request(*lobbyLink_, commThread_->GetWaitWindow(), line_.userId);
 }
 
 void GameClientApp::LoadPortrait(int32_t portraitId) {

@@ -4,13 +4,14 @@
 #include "platform/blocking_wait.h"
 
 std::string SignRequests::Request(LobbyLink& link, platform::TargetHandle waitWindow,
-                                  uint32_t timeoutMs) {
+                                  int32_t userId, uint32_t timeoutMs) {
   if (!link.IsLobbyWindow()) return {};
   Block* block;
   {
     std::lock_guard lock(lock_);
     auto fresh = std::make_unique<Block>();
     fresh->reference = ++lastReference_;
+    fresh->userId = userId;
     block = fresh.get();
     blocks_.push_back(std::move(fresh));  // kept until the list goes
   }
@@ -24,6 +25,8 @@ bool SignRequests::Answer(const SignAnswer& answer) {
   std::lock_guard lock(lock_);
   for (auto& block : blocks_) {
     if (block->reference != static_cast<uint32_t>(answer.Reference)) continue;
+    // A sign for somebody else must never be sent as the own user's.
+    if (block->userId != answer.UserId) return false;
     block->signText = std::string(RecordText(answer.SignText));
     block->answered.Set();
     return true;

@@ -20,18 +20,20 @@ class SignRequests {
  public:
   static constexpr uint32_t kAnswerTimeoutMs = 6000;
 
-  // The lobby's sign text for the own user (the lobby knows who that is);
-  // empty at once when the lobby window is not there, and empty when no
-  // answer came within the time-out.
-  std::string Request(LobbyLink& link, platform::TargetHandle waitWindow,
+  // The lobby's sign text for the own user, `userId`; empty at once when the
+  // lobby window is not there, and empty when no answer came within the
+  // time-out.
+  std::string Request(LobbyLink& link, platform::TargetHandle waitWindow, int32_t userId,
                       uint32_t timeoutMs = kAnswerTimeoutMs);
   // From the wait dialog: fills the request the answer names and wakes its
-  // waiter. False for a reference that names no request of this list.
+  // waiter. False for a reference that names no request of this list, or an
+  // answer for another user than the request's.
   bool Answer(const SignAnswer& answer);
 
  private:
   struct Block {
     uint32_t reference = 0;  // a serial number, what the lobby echoes
+    int32_t userId = 0;      // whose sign was asked for
     platform::Event answered{platform::Event::Mode::ManualReset};
     std::string signText;  // guarded by the list's lock
   };

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int32_t kUser = 1001;
+
 // The wait dialog: takes the lobby's sign answers on its own thread.
 class WaitDialog : public platform::MessageTarget {
  public:
@@ -66,10 +68,10 @@ class SignRequestsTest : public testing::Test {
 };
 
 TEST_F(SignRequestsTest, TheAnswerReachesTheWaitingThread) {
-  lobby.SetSignText("今天手气不错");
-  EXPECT_EQ(requests.Request(*link, dialog->handle(), 2000), "今天手气不错");
-  lobby.SetSignText("second");
-  EXPECT_EQ(requests.Request(*link, dialog->handle(), 2000), "second");
+  lobby.SetSignText("今天手气不错", kUser);
+  EXPECT_EQ(requests.Request(*link, dialog->handle(), kUser, 2000), "今天手气不错");
+  lobby.SetSignText("second", kUser);
+  EXPECT_EQ(requests.Request(*link, dialog->handle(), kUser, 2000), "second");
   // The dialog counts after its answer has already woken the request.
   for (int i = 0; i < 200 && dialog->accepted.load() < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -78,12 +80,13 @@ TEST_F(SignRequestsTest, TheAnswerReachesTheWaitingThread) {
 }
 
 TEST_F(SignRequestsTest, ALateAnswerFindsItsBlockAndAStrangeOneNone) {
-  EXPECT_EQ(requests.Request(*link, dialog->handle(), 100), "");
+  EXPECT_EQ(requests.Request(*link, dialog->handle(), kUser, 100), "");
   const uint32_t reference = lobby.LastSignReference();
   ASSERT_NE(reference, 0u);
 
   SignAnswer late;
   late.Reference = static_cast<int32_t>(reference);
+  late.UserId = kUser;
   SetRecordText(late.SignText, "late");
   ASSERT_TRUE(lobby.PostCopyData(dialog->handle(), LOBBY_CD_SIGN_ANSWER, RecordBytes(late)));
   ASSERT_TRUE(dialog->handled.Wait(2000));
@@ -96,11 +99,19 @@ TEST_F(SignRequestsTest, ALateAnswerFindsItsBlockAndAStrangeOneNone) {
   EXPECT_EQ(dialog->refused.load(), 1);
 }
 
+TEST_F(SignRequestsTest, AnAnswerForAnotherUserIsRefused) {
+  lobby.SetSignText("not yours", kUser + 1);
+  EXPECT_EQ(requests.Request(*link, dialog->handle(), kUser, 300), "");
+  ASSERT_TRUE(dialog->handled.Wait(2000));
+  EXPECT_EQ(dialog->refused.load(), 1);
+  EXPECT_EQ(dialog->accepted.load(), 0);
+}
+
 TEST(SignRequests, WithTheLobbyGoneTheAnswerIsEmptyAtOnce) {
   SignRequests requests;
   LobbyLink link(static_cast<uint32_t>(getpid()) << 8 | 0xEF, kDefaultLobbyKey);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(requests.Request(link, 1), "");
+  EXPECT_EQ(requests.Request(link, 1, kUser), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 

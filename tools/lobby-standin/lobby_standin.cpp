@@ -25,9 +25,10 @@ bool LobbyStandin::PostCopyData(uint32_t window, uint32_t kind, std::span<const 
   return client_->Post(frame);
 }
 
-void LobbyStandin::SetSignText(std::string text) {
+void LobbyStandin::SetSignText(std::string text, int32_t userId) {
   std::lock_guard lock(lock_);
   signText_ = std::move(text);
+  signUser_ = userId;
 }
 
 uint32_t LobbyStandin::LastSignReference() const {
@@ -63,6 +64,7 @@ uint32_t LobbyStandin::Handle(platform::LobbyFrame& frame) {
       lastSignReference_ = frame.lparam;
       if (!signText_) return 0;
       SetRecordText(answer.SignText, *signText_);
+      answer.UserId = signUser_;
     }
     answer.Reference = static_cast<int32_t>(frame.lparam);
     PostCopyData(frame.wparam, LOBBY_CD_SIGN_ANSWER, RecordBytes(answer));

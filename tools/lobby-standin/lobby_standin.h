@@ -30,8 +30,9 @@ class LobbyStandin {
   // Enciphers and posts one copy-data record to a window of the client.
   bool PostCopyData(uint32_t window, uint32_t kind, std::span<const uint8_t> record);
 
-  // Sign requests are answered with this text; without one they go unanswered.
-  void SetSignText(std::string text);
+  // Sign requests are answered with this text for the user logged in to the
+  // lobby; without one they go unanswered.
+  void SetSignText(std::string text, int32_t userId);
   // The reference of the last sign request, 0 before one came.
   uint32_t LastSignReference() const;
 
@@ -51,6 +52,7 @@ class LobbyStandin {
   mutable std::mutex lock_;
   uint32_t registered_ = 0;  // guarded by lock_, as are the three below
   std::optional<std::string> signText_;
+  int32_t signUser_ = 0;
   uint32_t lastSignReference_ = 0;
   std::optional<ExitNotice> exit_;
   platform::Event exitArrived_{platform::Event::Mode::ManualReset};
