@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/picture_header.h"
 #include "platform/sdl_picture.h"
 
 namespace platform {
@@ -83,6 +84,7 @@ std::optional<CursorImage> DecodeIconFile(std::string_view file) {
     PutU32(single, kDirHeaderSize + kDirEntrySize);
     single.append(data);
   }
+  if (!DeclaredSizeAcceptable(single, png ? PictureFormat::kPng : PictureFormat::kIco)) return std::nullopt;
   sdl::StartImageLibrary();
   SDL_RWops* rw = sdl::OpenMemory(single);
   if (rw == nullptr) return std::nullopt;

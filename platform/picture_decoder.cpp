@@ -109,8 +109,7 @@ std::optional<DecodedPicture> DecodeAnimation(std::string_view bytes) {
 }  // namespace
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureFormat format) {
-  std::optional<PictureSize> declared = DeclaredPictureSize(bytes, format);
-  if (declared && declared->width * declared->height > kMaxPicturePixels) return std::nullopt;
+  if (!DeclaredSizeAcceptable(bytes, format)) return std::nullopt;
   sdl::StartImageLibrary();
   if (format == PictureFormat::kGif) return DecodeAnimation(bytes);
   return DecodeSingle(bytes, format);

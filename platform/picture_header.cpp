@@ -30,7 +30,87 @@ std::optional<PictureSize> JpegSize(std::string_view b) {
   return std::nullopt;
 }
 
+bool Fits(uint64_t width, uint64_t height) {
+  return width <= kMaxPicturePixels && height <= kMaxPicturePixels && width * height <= kMaxPicturePixels;
+}
+
+// Each picture of an icon or cursor directory: PNG, or a bitmap whose header
+// gives the size (an icon's height counts the mask too).
+bool IconPicturesFit(std::string_view b) {
+  if (b.size() < 6) return true;
+  const size_t count = Le16(b, 4);
+  for (size_t i = 0; i < count && 6 + 16 * (i + 1) <= b.size(); ++i) {
+    const size_t entry = 6 + 16 * i;
+    const uint64_t bytes = Le16(b, entry + 8) | Le16(b, entry + 10) << 16;
+    const uint64_t offset = Le16(b, entry + 12) | Le16(b, entry + 14) << 16;
+    if (offset >= b.size()) continue;
+    std::string_view data = b.substr(offset, bytes);
+    if (data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+      if (data.size() >= 24 && !Fits(Be32(data, 16), Be32(data, 20))) return false;
+      continue;
+    }
+    if (data.size() < 12) continue;
+    const int64_t header = Le32Signed(data, 0);
+    int64_t width = 0, height = 0;
+    if (header == 12) {
+      width = int64_t(Le16(data, 4));
+      height = int64_t(Le16(data, 6));
+    } else if (header >= 40) {
+      width = Le32Signed(data, 4);
+      height = Le32Signed(data, 8);
+    } else {
+      continue;
+    }
+    if (width <= 0 || !Fits(uint64_t(width), uint64_t(std::llabs(height)))) return false;
+  }
+  return true;
+}
+
+// ImageWidth and ImageLength of the first directory; nothing when either is
+// missing.
+std::optional<PictureSize> TiffSize(std::string_view b) {
+  if (b.size() < 8) return std::nullopt;
+  const bool little = b.substr(0, 2) == "II";
+  if (!little && b.substr(0, 2) != "MM") return std::nullopt;
+  auto u16 = [&](size_t at) { return little ? Le16(b, at) : Be16(b, at); };
+  auto u32 = [&](size_t at) { return little ? (Le16(b, at) | Le16(b, at + 2) << 16) : Be32(b, at); };
+  const uint64_t directory = u32(4);
+  if (directory > b.size() || b.size() - directory < 2) return std::nullopt;
+  const uint64_t entries = u16(directory);
+  std::optional<uint64_t> width, height;
+  for (uint64_t i = 0; i < entries; ++i) {
+    const uint64_t at = directory + 2 + 12 * i;
+    if (at + 12 > b.size()) break;
+    const uint64_t tag = u16(at), type = u16(at + 2);
+    if (tag != 256 && tag != 257) continue;
+    const uint64_t value = type == 3 ? u16(at + 8) : type == 4 ? u32(at + 8) : 0;
+    (tag == 256 ? width : height) = value;
+  }
+  if (!width || !height) return std::nullopt;
+  return PictureSize{*width, *height};
+}
+
 }  // namespace
+
+bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kIco:
+      return IconPicturesFit(b);
+    case PictureFormat::kTiff: {
+      std::optional<PictureSize> size = TiffSize(b);
+      return !size || Fits(size->width, size->height);
+    }
+    case PictureFormat::kPcx:
+      // The decoder sizes its row buffer from the bytes per line, a signed
+      // count that a broken file makes negative.
+      if (b.size() >= 68 && static_cast<int16_t>(Le16(b, 66)) <= 0) return false;
+      break;
+    default:
+      break;
+  }
+  std::optional<PictureSize> size = DeclaredPictureSize(b, format);
+  return !size || Fits(size->width, size->height);
+}
 
 std::optional<PictureSize> DeclaredPictureSize(std::string_view b, PictureFormat format) {
   switch (format) {

@@ -24,4 +24,10 @@ struct PictureSize {
 // read or the format's sizes lie deeper (icons, TIFF).
 std::optional<PictureSize> DeclaredPictureSize(std::string_view bytes, PictureFormat format);
 
+// False when the bytes declare a picture that must not reach the image
+// library: one above the cap (for icons and cursors, any of the pictures they
+// hold; for TIFF, the first directory's), or a PCX whose rows have no bytes.
+// True when nothing is declared that says so; the library then judges.
+bool DeclaredSizeAcceptable(std::string_view bytes, PictureFormat format);
+
 }  // namespace platform

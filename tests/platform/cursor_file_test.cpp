@@ -66,6 +66,10 @@ TEST(CursorFile, RefusesBrokenFiles) {
   std::string noEntries = cur;
   noEntries[4] = 0;
   std::vector<std::string> frames = {cur};
+  // A small file whose bitmap claims 100000 x 100000 pixels.
+  std::string huge = cur;
+  PokeLe(huge, 22 + 4, 100000, 4);
+  PokeLe(huge, 22 + 8, 200000, 4);
   struct Case {
     const char* what;
     std::string bytes;
@@ -80,6 +84,8 @@ TEST(CursorFile, RefusesBrokenFiles) {
       {"animation without frames", MakeAni({}, 1, 6, {}, {})},
       {"animation cut short", MakeAni(frames, 1, 6, {}, {}).substr(0, 60)},
       {"broken frame", MakeAni({cur.substr(0, 30)}, 1, 6, {}, {})},
+      {"huge cursor picture", huge},
+      {"animation of a huge frame", MakeAni({huge}, 1, 6, {}, {})},
   };
   for (const Case& c : cases) EXPECT_FALSE(DecodeCursorFile(c.bytes)) << c.what;
 }

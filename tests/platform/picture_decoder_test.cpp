@@ -124,9 +124,6 @@ TEST(PictureDecoder, RefusesBrokenEmptyAndMislabelledBytes) {
   for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes, c.format)) << c.what;
 }
 
-void PokeLe(std::string& b, size_t at, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-}
 
 // A 2 x 1 grey TIFF, uncompressed, one strip: pixels 0x20 and 0xE0.
 std::string MakeGreyTiff() {
@@ -207,6 +204,18 @@ TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
   ASSERT_NE(sof, std::string::npos);
   jpeg.replace(sof + 5, 4, "\xFF\xFF\xFF\xFF");
 
+  std::string ico = MakeCur(2, 1, Bgra({0xFF0000FF, 0xFF00FF00}), 0, 0);
+  ico[2] = 1;
+  PokeLe(ico, 22 + 4, 100000, 4);  // the bitmap inside says 100000 x 100000
+  PokeLe(ico, 22 + 8, 200000, 4);
+
+  std::string tiff = MakeGreyTiff();
+  PokeLe(tiff, 8 + 2 + 8, 60000, 2);       // ImageWidth
+  PokeLe(tiff, 8 + 2 + 12 + 8, 60000, 2);  // ImageLength
+
+  std::string pcx = MakePcx8();
+  PokeLe(pcx, 66, 0x8000, 2);  // bytes per line -32768
+
   struct Case {
     const char* what;
     const std::string& bytes;
@@ -214,7 +223,10 @@ TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
   } cases[] = {{"png", png, PictureFormat::kPng},
                {"gif", gif, PictureFormat::kGif},
                {"bmp", bmp, PictureFormat::kBmp},
-               {"jpeg", jpeg, PictureFormat::kJpeg}};
+               {"jpeg", jpeg, PictureFormat::kJpeg},
+               {"ico", ico, PictureFormat::kIco},
+               {"tiff", tiff, PictureFormat::kTiff},
+               {"pcx with negative rows", pcx, PictureFormat::kPcx}};
   for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes, c.format)) << c.what;
 }
 

@@ -27,6 +27,11 @@ inline void PutLe32(std::string& out, uint32_t v) {
 
 enum PngColour : uint8_t { kPngRgb = 2, kPngPalette = 3, kPngRgba = 6 };
 
+// Overwrites `bytes` bytes at `at` with `v`, little-endian.
+inline void PokeLe(std::string& b, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
 inline void PngChunk(std::string& out, const char* type, const std::string& data) {
   PutBe32(out, static_cast<uint32_t>(data.size()));
   std::string body = std::string(type, 4) + data;
