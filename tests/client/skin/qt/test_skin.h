@@ -1,0 +1,31 @@
+#pragma once
+// A small skin made in code for the window tests: a skin.ini with a frame,
+// caption, caption buttons, button and scroll bar pictures whose cells have
+// colours the tests can look for.
+
+#include <string>
+
+#include <QColor>
+
+class QWidget;
+
+namespace skin_test {
+
+// Linking this file gives the test program its QApplication.
+
+// Saves the widget's picture as <name>.png in $HG_TEST_OUTPUT (nothing when unset).
+void SaveScreenshot(QWidget& widget, const std::string& name);
+
+// Each state cell of the button picture has its own fill.
+QColor ButtonFill(int state);
+QColor BorderColor();
+QColor TrackColor();
+
+// Writes the skin into `nativeFolder` (with a trailing '/'), tinted by `hue`
+// (0-359); returns the skin.ini's program path.
+std::string WriteTestSkin(const std::string& nativeFolder, const std::string& name, int hue);
+
+// The program form of a native path: '/' become '\'.
+std::string ProgramPathOf(std::string native);
+
+}  // namespace skin_test
