@@ -79,7 +79,11 @@ class WindowSceneViewTest : public ::testing::Test {
 QApplication* WindowSceneViewTest::app_ = nullptr;
 
 TEST_F(WindowSceneViewTest, PaintsTheScenesSurface) {
-  RunFor(150);
+  // The frame timer keeps running: wait for frames, not for a fixed time, so
+  // a busy machine does not fail the test.
+  QElapsedTimer waited;
+  waited.start();
+  while (scene.updates <= 10 && waited.elapsed() < 5000) RunFor(10);
   EXPECT_GT(scene.updates, 10);
   QImage shot = window.grab().toImage();
   if (const char* out = std::getenv("HG_TEST_OUTPUT")) {
