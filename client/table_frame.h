@@ -51,10 +51,11 @@ class PlayerListEvents {
   virtual void ShowRequestPopup(int32_t userId) = 0;
 };
 
-// The platform's own chat view; this game's frame has none.
-class PlatformChatView {
+// The chat lines of the table notifications: the platform's own chat view
+// shows them (this game's frame has none); a game's handler may give its own.
+class TableChatNotices {
  public:
-  virtual ~PlatformChatView() = default;
+  virtual ~TableChatNotices() = default;
   virtual void ShowPlayerSays(std::span<const uint8_t> record) = 0;
   virtual void ShowServerText(std::span<const uint8_t> record) = 0;
   virtual void ShowPlayerCall(std::span<const uint8_t> record) = 0;
@@ -70,7 +71,7 @@ class TableFrame {
   virtual platform::TargetHandle GetWindowHandle() const = 0;
   virtual TableViewEvents& GetTableView() = 0;
   virtual PlayerListEvents& GetPlayerView() = 0;
-  virtual PlatformChatView* GetChatView() { return nullptr; }
+  virtual TableChatNotices* GetChatView() { return nullptr; }
   // Whether a player who has left may close the game window.
   virtual void SetLeaverMayClose(bool allowed) = 0;
   virtual void ShowNotice(const TableNotice& notice) = 0;

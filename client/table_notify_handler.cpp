@@ -56,6 +56,8 @@ void TableNotifyHandler::OnNotification(int32_t code, NotifyData data) {
 
 bool TableNotifyHandler::IsGameInProgress() const { return app_.IsGameRunning(); }
 
+TableChatNotices* TableNotifyHandler::GetChatView() { return frame_ ? frame_->GetChatView() : nullptr; }
+
 void TableNotifyHandler::OnScoreRows(NotifyData data) {
   const int32_t count = NotifyInt(data, 0);
   if (count < 0 || (data.size() - std::min(data.size(), kScoreRowsOffset)) / kScoreRowBytes <
@@ -86,15 +88,15 @@ void TableNotifyHandler::OnSessionEnded(NotifyData) {
 }
 
 void TableNotifyHandler::OnChatMessage(NotifyData data) {
-  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowPlayerSays(data);
+  if (TableChatNotices* chat = GetChatView()) chat->ShowPlayerSays(data);
 }
 
 void TableNotifyHandler::OnServerText(NotifyData data) {
-  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowServerText(data);
+  if (TableChatNotices* chat = GetChatView()) chat->ShowServerText(data);
 }
 
 void TableNotifyHandler::OnPlayerCalled(NotifyData data) {
-  if (PlatformChatView* chat = frame_ ? frame_->GetChatView() : nullptr) chat->ShowPlayerCall(data);
+  if (TableChatNotices* chat = GetChatView()) chat->ShowPlayerCall(data);
   if (NotifyInt(data, 16) == app_.GetUserId()) app_.PlayGameSound(kSoundPlayerCalled, 1);
 }
 
@@ -105,9 +107,9 @@ void TableNotifyHandler::OnLobbyNotify(NotifyData data) {
 void TableNotifyHandler::OnLookerLeft(NotifyData data) {
   const int32_t userId = NotifyInt(data, 0);
   const PlayerRecord* record = app_.FindUserRecord(userId);
-  if (record == nullptr || frame_ == nullptr) return;
-  if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowWatchEnded(userId);
-  frame_->GetPlayerView().RemoveUser(*record);
+  if (record == nullptr) return;
+  if (TableChatNotices* chat = GetChatView()) chat->ShowWatchEnded(userId);
+  if (frame_ != nullptr) frame_->GetPlayerView().RemoveUser(*record);
 }
 
 void TableNotifyHandler::OnPlayerSatDown(NotifyData data) {
@@ -122,8 +124,8 @@ void TableNotifyHandler::OnPlayerSatDown(NotifyData data) {
   record = PlayerRecord{};
   PlayerRecordFromWire(record, wire, app_.GetLevelName(wire.LevelIndex));
   app_.LoadPortrait(record.PortraitId);
+  if (TableChatNotices* chat = GetChatView()) chat->ShowPlayerEntered(record);
   if (frame_ == nullptr) return;
-  if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowPlayerEntered(record);
   frame_->GetPlayerView().AddUserRow(record);
   frame_->GetTableView().OnPlayerSatDown(record);
 }
@@ -139,8 +141,8 @@ void TableNotifyHandler::OnUserLeft(NotifyData data) {
   const int32_t chair = NotifyInt(data, 4);
   PlayerRecord* record = FindSeatedRecord(NotifyInt(data, 0), NotifyInt(data, 28), chair);
   if (record == nullptr) return;
+  if (TableChatNotices* chat = GetChatView()) chat->ShowPlayerLeft(*record);
   if (frame_ != nullptr) {
-    if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowPlayerLeft(*record);
     frame_->GetPlayerView().RemoveUserRow(*record);
     frame_->GetTableView().OnUserLeft(*record);
   }
@@ -152,8 +154,8 @@ void TableNotifyHandler::OnUserLeft(NotifyData data) {
 void TableNotifyHandler::OnTableInfo(NotifyData data) {
   if (!app_.TakeTableInfo(data)) return;
   app_.LoadPlayerPortraits();
+  if (TableChatNotices* chat = GetChatView()) chat->ShowTableInfo();
   if (frame_ != nullptr) {
-    if (PlatformChatView* chat = frame_->GetChatView()) chat->ShowTableInfo();
     frame_->GetPlayerView().RefillPlayerRows();
     frame_->GetTableView().OnTableInfo();
   }

@@ -86,6 +86,8 @@ class TableNotifyHandler {
   // The platform's game-in-progress test: the sat-down and left notices wait
   // while it holds.
   virtual bool IsGameInProgress() const;
+  // Where the chat operations write: the frame's platform chat view.
+  virtual TableChatNotices* GetChatView();
   // Shows the notice when there is a main window.
   void ShowNotice(const TableNotice& notice);
   // The record of the user, when it sits at the own table on that chair.
