@@ -10,7 +10,7 @@ constexpr int64_t kMinFrameLength = int64_t{FrameHeader::kSize} + 4 + 1;
 // Starts or continues a reassembly buffer: [SourceRecord] once, then [n][chunk].
 // False when the message would grow past the cap.
 bool AppendChunk(NetBuffer& buffer, const FrameHeader& h, const uint8_t* frame, size_t size,
-                 const FrameReceiver::Origin& origin) {
+                 const FrameReceiver::Origin& origin, size_t maxMessage) {
   if (h.chunkNumber == 1) {
     buffer.Reset();
     SourceRecord source;
@@ -23,7 +23,7 @@ bool AppendChunk(NetBuffer& buffer, const FrameHeader& h, const uint8_t* frame, 
   size_t piece = size - (4 + FrameHeader::kSize);  // [n][chunk]
   // The cap counts chunk bytes, not the length words between them.
   size_t words = 4 * static_cast<size_t>(h.chunkNumber);
-  if (buffer.GetSize() + piece - SourceRecord::kSize - words > kMaxMessageSize) return false;
+  if (buffer.GetSize() + piece - SourceRecord::kSize - words > maxMessage) return false;
   buffer.Append(frame + 4 + FrameHeader::kSize, piece);
   return true;
 }
@@ -61,15 +61,19 @@ bool FrameReceiver::HandleFrame(const uint8_t* frame, size_t size, const Origin&
 bool FrameReceiver::HandleMessage(const FrameHeader& h, const uint8_t* frame, size_t size,
                                   const Origin& origin, Sink& sink) {
   if (messageId_ == 0) {
-    if (h.chunkNumber != 1) return true;  // the start was never seen
+    if (h.chunkNumber != 1) {  // the start was never seen
+      sink.OnDropped("a chunk without its message's start");
+      return true;
+    }
     messageId_ = h.messageId;
   } else if (h.messageId != messageId_ || h.chunkNumber != messageLastChunk_ + 1) {
     messageId_ = 0;  // an interleaved or broken message: both are lost
     messageLastChunk_ = 0;
+    sink.OnDropped("an interleaved or broken message");
     return true;
   }
   messageLastChunk_ = h.chunkNumber;
-  if (!AppendChunk(messageBuffer_, h, frame, size, origin)) {
+  if (!AppendChunk(messageBuffer_, h, frame, size, origin, maxMessage_)) {
     messageId_ = 0;
     messageLastChunk_ = 0;
     messageBuffer_.Reset();
@@ -84,6 +88,7 @@ bool FrameReceiver::HandleMessage(const FrameHeader& h, const uint8_t* frame, si
                                               message, codec_, maxChunk_);
   messageBuffer_.Reset();
   if (status == DecodeStatus::kOk) sink.OnMessage(source, std::move(message));
+  if (status == DecodeStatus::kMalformed) sink.OnDropped("a message body that does not decode");
   return status != DecodeStatus::kOversized;
 }
 
@@ -104,7 +109,7 @@ bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, s
       return false;
     }
     responseLastChunk_ = h.chunkNumber;
-    if (!AppendChunk(responseBuffer_, h, frame, size, origin)) {
+    if (!AppendChunk(responseBuffer_, h, frame, size, origin, maxMessage_)) {
       awaitedId_ = 0;
       responseBuffer_.Reset();
       return false;

@@ -22,6 +22,9 @@ class FrameReceiver {
     // `messageId` is still the awaited id, so a late answer never completes a
     // newer request.
     virtual void OnAnswer(int32_t messageId, MessageRecord&& answer) = 0;
+    // A message was lost while the stream itself stayed sound (a broken
+    // reassembly, a body that does not decode); nothing else is told.
+    virtual void OnDropped(const char* /*why*/) {}
   };
 
   // Who the frames come from, written into each message's SourceRecord.
@@ -30,7 +33,10 @@ class FrameReceiver {
     int32_t serial = 0;
   };
 
-  FrameReceiver(const CodecSettings& codec, int32_t maxChunk) : codec_(codec), maxChunk_(maxChunk) {}
+  // `maxMessage`: the most chunk bytes one message may gather; a server
+  // that takes only small requests sets it far below the library's cap.
+  FrameReceiver(const CodecSettings& codec, int32_t maxChunk, size_t maxMessage = kMaxMessageSize)
+      : codec_(codec), maxChunk_(maxChunk), maxMessage_(maxMessage) {}
 
   // Handles and discards every whole frame in `in`. Returns false at the first
   // bad frame (which is discarded; later frames stay buffered). A length word
@@ -53,6 +59,7 @@ class FrameReceiver {
 
   const CodecSettings codec_;
   const int32_t maxChunk_;
+  const size_t maxMessage_;
 
   // Message reassembly: the socket thread alone touches it.
   int32_t messageId_ = 0;

@@ -4,9 +4,10 @@
 #include "net/wire_format.h"
 
 bool AppendMessageFrames(const NetBuffer& chunks, int32_t messageId, bool wantsResponse,
-                         std::atomic<int32_t>& sequence, bool checksum, NetBuffer& out) {
+                         std::atomic<int32_t>& sequence, bool checksum, NetBuffer& out,
+                         int32_t frameType) {
   FrameHeader h;
-  h.type = kFrameTypeMessage;
+  h.type = frameType;
   h.messageId = messageId;
   h.wantsResponse = wantsResponse ? 1 : 0;
   size_t size = chunks.GetSize();

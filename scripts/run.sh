@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release
+# Everything: the client, the table server (tools/table-server) and the tools.
 cmake --build --preset release
+echo "run: table server: build/release/tools/table-server/hookgame-table-server --port 0"
 exe=build/release/shell/hookgame
 if [ -x "$exe" ]; then
   exec "$exe" "$@"
