@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "engine/ui/chat_markup_escape.h"
+#include "platform/text.h"
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 bool IsColourLetter(char c) {
@@ -19,16 +19,18 @@ bool IsColourLetter(char c) {
 // The length of the markup kept at `text` (which starts with "#"), 0 for none.
 size_t KeptMarkupAt(std::string_view text) {
   if (text.size() >= 2 && IsColourLetter(text[1])) return 2;
-  // An emoticon code is two double-byte characters, so that it can hold none
-  // of the "=" that object tags need.
-  if (text.size() >= 5) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (IsLeadByte(b(1)) && IsTrailByte(b(2)) && IsLeadByte(b(3)) && IsTrailByte(b(4))) return 5;
-  }
+  // Two double-byte characters hold none of the "=" that object tags need.
+  if (text.size() >= 5 && IsEmoticonCode(text.substr(1, 4))) return 5;
   return 0;
 }
 
 }  // namespace
+
+bool IsEmoticonCode(std::string_view code) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(code[i]); };
+  return code.size() == 4 && platform::IsGbkLeadByte(b(0)) && IsTrailByte(b(1)) && platform::IsGbkLeadByte(b(2)) &&
+         IsTrailByte(b(3));
+}
 
 std::string RestrictPeerChatText(std::string_view gbk) {
   std::string out;
@@ -40,7 +42,7 @@ std::string RestrictPeerChatText(std::string_view gbk) {
   for (size_t i = 0; i < gbk.size();) {
     const auto c = static_cast<unsigned char>(gbk[i]);
     if (c == '\0') break;
-    if (IsLeadByte(c) && i + 1 < gbk.size()) {
+    if (platform::IsGbkLeadByte(c) && i + 1 < gbk.size()) {
       plain.append(gbk.substr(i, 2));
       i += 2;
       continue;

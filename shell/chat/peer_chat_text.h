@@ -11,3 +11,6 @@
 // Control bytes (a line break would start a line that looks like the
 // program's) become spaces; the rest is escaped as EscapeChatMarkup does.
 std::string RestrictPeerChatText(std::string_view gbk);
+
+// An emoticon's code: two double-byte characters (four bytes).
+bool IsEmoticonCode(std::string_view code);

@@ -45,7 +45,12 @@ class CountingConnection : public GameConnection {
  public:
   using GameConnection::GameConnection;
   void Disconnect() override { ++disconnects; }
+  bool SendChatNoEcho(std::string_view text) override {
+    chats.emplace_back(text);
+    return true;
+  }
   int disconnects = 0;
+  std::vector<std::string> chats;
 };
 
 class NotifyTestApp : public GameClientApp {
