@@ -5,6 +5,7 @@
 class SkinService {
  public:
   virtual ~SkinService() = default;
-  virtual void LoadSkin() = 0;
+  // The skin library's result, 0 when no skin is available.
+  virtual int LoadSkin() = 0;
   virtual void UnloadSkin() = 0;
 };
