@@ -4,6 +4,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "engine/resource/text_helpers.h"
+#include "platform/desktop.h"
 
 std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,
                                                      std::string_view body) {
@@ -20,6 +21,14 @@ std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std:
   decoder.height = decoded ? picture.image->height : 0;
   if (!decoded) return std::nullopt;
   return picture;
+}
+
+std::optional<DownloadedImage> DownloadImage(ImageDecoder& decoder, std::string_view url) {
+  platform::Desktop* desktop = platform::GetDesktop();
+  if (desktop == nullptr) return std::nullopt;
+  platform::HttpResponse response = desktop->HttpGet(url, kPictureDownloadLimits);
+  if (!response.ok()) return std::nullopt;
+  return DecodeDownloadedImage(decoder, url, response.body);
 }
 
 uint32_t RegisterDownloadedImage(ResourceManager& manager, std::string_view name, DownloadedImage picture) {

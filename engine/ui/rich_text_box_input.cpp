@@ -11,7 +11,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/ui/chat_markup_url.h"
 #include "engine/ui/rich_text_box.h"
-#include "engine/ui/rich_text_desktop.h"
+#include "platform/desktop.h"
 #include "engine/ui/rich_text_images.h"
 #include "platform/file.h"
 
@@ -123,8 +123,8 @@ void RichTextBox::OpenLinkAt(size_t glyph) {
 // Markup and messages both reach this: the address is checked again here,
 // where it leaves the program.
 void RichTextBox::OpenLink(std::string_view address) {
-  RichTextDesktop* desktop = GetRichTextDesktop();
-  if (desktop != nullptr && IsOpenableUrl(address)) desktop->OpenInBrowser(address);
+  platform::Desktop* desktop = platform::GetDesktop();
+  if (desktop != nullptr && IsOpenableUrl(address)) desktop->OpenUrl(address);
 }
 
 // ---- Mouse and keys ----
@@ -183,14 +183,14 @@ void RichTextBox::OnDoubleClick(const InputEventBlock& input) {
 }
 
 void RichTextBox::OnKeyDown(const InputEventBlock& input) {
-  RichTextDesktop* desktop = GetRichTextDesktop();
+  platform::Desktop* desktop = platform::GetDesktop();
   if (input.keyHeld == kKeyC && selection_.active && desktop != nullptr && desktop->IsControlKeyDown()) {
     CopySelection();
   }
 }
 
 void RichTextBox::CopySelection() {
-  RichTextDesktop* desktop = GetRichTextDesktop();
+  platform::Desktop* desktop = platform::GetDesktop();
   if (!selection_.active || desktop == nullptr) return;
   std::string text = SelectedText(layout_, selection_, [this](int32_t object) {
     auto* item = dynamic_cast<EmbeddedItem*>(GetObjectById(uint32_t(object)));
@@ -216,12 +216,9 @@ int RichTextBox::LoadUrlImage(const UrlImageRequest& request) {
   ResourceManager* manager = GetResourceManager();
   if (manager == nullptr || request.name.empty()) return 0;
   if (manager->FindImageRecord(request.name) != 0) return 1;
-  RichTextDesktop* desktop = GetRichTextDesktop();
-  if (desktop == nullptr || !IsOpenableUrl(request.url)) return 0;
-  std::optional<std::string> body = desktop->FetchUrl(request.url);
-  if (!body) return 0;
+  if (!IsOpenableUrl(request.url)) return 0;
   ImageDecoder decoder;
-  std::optional<DownloadedImage> picture = DecodeDownloadedImage(decoder, request.url, *body);
+  std::optional<DownloadedImage> picture = DownloadImage(decoder, request.url);
   if (!picture) return 0;
   if (RegisterDownloadedImage(*manager, request.name, std::move(*picture)) == 0) return 0;
   const EngineImage* image = manager->GetImageByName(request.name);

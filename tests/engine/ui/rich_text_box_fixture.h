@@ -5,37 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "control_fixture.h"
 #include "engine/core/entity.h"
 #include "engine/resource/resource_types.h"
 #include "engine/ui/rich_text_box.h"
-#include "engine/ui/rich_text_desktop.h"
 #include "tests/engine/render/fake_fonts.h"
-
-class FakeDesktop : public RichTextDesktop {
- public:
-  FakeDesktop() { InstallRichTextDesktop(this); }
-  ~FakeDesktop() override { InstallRichTextDesktop(nullptr); }
-  void OpenInBrowser(std::string_view url) override { opened.emplace_back(url); }
-  bool SetClipboardText(std::string_view text) override {
-    clipboard = text;
-    return true;
-  }
-  bool IsControlKeyDown() const override { return control; }
-  std::optional<std::string> FetchUrl(std::string_view url) override {
-    fetched.emplace_back(url);
-    return body;
-  }
-  std::vector<std::string> opened;
-  std::vector<std::string> fetched;
-  std::optional<std::string> body;
-  std::string clipboard;
-  bool control = false;
-};
+#include "tests/platform/fake_desktop.h"
 
 // The chat's markup on, as the chat's box has it.
 class ChatBox : public RichTextBox {
