@@ -26,6 +26,8 @@ QApplication& TestApp() {
   static int argc = 1;
   static char name[] = "client_qt_tests";
   static char* argv[] = {name, nullptr};
+  // The skin tests' fixture may have made the application already.
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
   if (app == nullptr) app = new QApplication(argc, argv);
   return *app;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The main frame's splitter: thin bars (5 pixels) painted in one of five
+// styles with flat colours or the skin's bitmaps, and a one-pixel border
+// around each pane drawn as the style says (splitter_drawing.h).
+
+#include <QPixmap>
+#include <QSplitter>
+
+#include "client/text_helpers.h"
+
+class SkinSplitterWnd : public QSplitter {
+ public:
+  static constexpr int kBarSize = 5;
+  static constexpr int kBorder = 1;
+
+  explicit SkinSplitterWnd(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+  void SetBarStyle(int style);
+  int BarStyle() const { return style_; }
+  void SetBarColor(ColorRef color);
+  ColorRef BarColor() const { return barColor_; }
+  // Tiled over tall bars and over wide bars.
+  void SetBarBitmaps(const QPixmap& vertical, const QPixmap& horizontal);
+  // Drawn at each bar's top-left corner in style 3.
+  void SetCornerBitmap(const QPixmap& corner);
+  // The pane goes into a cell that keeps the border around it.
+  void AddPane(QWidget* pane);
+
+  const QPixmap& BarBitmapFor(const QSize& bar) const;
+  const QPixmap& CornerBitmap() const { return corner_; }
+
+ protected:
+  QSplitterHandle* createHandle() override;
+
+ private:
+  void Repaint();
+
+  int style_ = 0;
+  ColorRef barColor_;
+  QPixmap vertical_;
+  QPixmap horizontal_;
+  QPixmap corner_;
+};
