@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "client/skin/qt/skin_frame.h"
+#include "tests/client/qt/qt_test_support.h"
 #include "tests/client/skin/qt/test_skin.h"
 #include "tests/platform/scratch_dir.h"
 
@@ -23,6 +24,7 @@ using namespace skin_test;
 class SkinEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    TestApp();
     engine_ = std::make_unique<SkinEngine>();
     first_ = WriteTestSkin(dir_.path(), "Brown", 0);
     std::filesystem::create_directory(dir_.path() + "blue");
@@ -129,7 +131,7 @@ TEST_F(SkinEngineTest, TheAttachedFrameHasTheSkinsBorderCaptionAndMenuButton) {
   EXPECT_EQ(image.pixelColor(1, 150), BorderColor());
   EXPECT_EQ(image.pixelColor(398, 150), BorderColor());
   EXPECT_NE(image.pixelColor(200, 100), BorderColor());
-  SaveScreenshot(frame, "skin_frame");
+  SaveShot(frame.grab().toImage(), "skin_frame");
 
   QSignalSpy clicked(engine_.get(), &SkinEngine::skinMenuButton);
   ASSERT_NE(caption->MenuButton(), nullptr);

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QWidget>
-#include <cstdlib>
-#include <memory>
-
-#include <gtest/gtest.h>
 
 namespace skin_test {
 
@@ -33,30 +27,6 @@ void Bevel(QPainter& p, const QRect& r, const QColor& fill, bool sunken) {
 }
 
 }  // namespace
-
-// One QApplication for the test program, deleted before the leak check.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "client-window-tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-void SaveScreenshot(QWidget& widget, const std::string& name) {
-  const char* out = std::getenv("HG_TEST_OUTPUT");
-  if (!out || !*out) return;
-  widget.grab().save(QString::fromStdString(std::string(out) + "/" + name + ".png"));
-}
 
 QColor ButtonFill(int state) {
   static const QColor fills[] = {QColor(214, 196, 160), QColor(236, 220, 180), QColor(170, 150, 110),
@@ -145,6 +115,18 @@ std::string WriteTestSkin(const std::string& folder, const std::string& name, in
     Save(splitter, folder + "splitver.bmp");
     Save(splitter.transformed(QTransform().rotate(90)), folder + "splithor.bmp");
   }
+  {
+    QImage back(150, 42, QImage::Format_RGB32);
+    QPainter p(&back);
+    QLinearGradient g(0, 0, 0, 42);
+    g.setColorAt(0, QColor(250, 238, 214));
+    g.setColorAt(1, QColor(214, 190, 150));
+    p.fillRect(back.rect(), g);
+    p.setPen(BorderColor());
+    p.drawRect(back.rect().adjusted(0, 0, -1, -1));
+    p.end();
+    Save(back, folder + "commdlg.bmp");
+  }
   std::ofstream ini(folder + "skin.ini", std::ios::binary);
   ini << "[SKIN]\r\nName=" << name << "\r\n"
       << "[Colors]\r\nFace=236 226 204\r\nText=40 24 8\r\nBase=255 250 238\r\n"
@@ -152,7 +134,8 @@ std::string WriteTestSkin(const std::string& folder, const std::string& name, in
       << "CaptionHeight=26\r\nCaptionText=255 248 230\r\nCaptionButtons=capbuttons.bmp\r\nCaptionButtonSize=20 18\r\n"
       << "[Button]\r\nImage=button.bmp\r\nMargins=3 3 3 3\r\nText=40 24 8\r\n"
       << "[ScrollBar]\r\nWidth=16\r\nTrack=track.bmp\r\nThumb=thumb.bmp\r\nArrows=arrows.bmp\r\n"
-      << "[BitmapResource]\r\nSplitterVerBK=splitver.bmp\r\nSplitterHorBK=splithor.bmp\r\n";
+      << "[CommColors]\r\nWaitBarfg=120 60 10\r\nWaitBarbg=236 220 180\r\n"
+      << "[BitmapResource]\r\nSplitterVerBK=splitver.bmp\r\nSplitterHorBK=splithor.bmp\r\nCommDlgBK=commdlg.bmp\r\n";
   return ProgramPathOf(folder + "skin.ini");
 }
 

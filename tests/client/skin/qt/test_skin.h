@@ -7,14 +7,7 @@
 
 #include <QColor>
 
-class QWidget;
-
 namespace skin_test {
-
-// Linking this file gives the test program its QApplication.
-
-// Saves the widget's picture as <name>.png in $HG_TEST_OUTPUT (nothing when unset).
-void SaveScreenshot(QWidget& widget, const std::string& name);
 
 // Each state cell of the button picture has its own fill.
 QColor ButtonFill(int state);
