@@ -1,5 +1,9 @@
 # Shared build settings and the helpers every folder uses.
 
+# The program's folder in the build tree: the client is built there and the
+# asset maker lays out beside it what the program loads by name.
+set(HG_PROGRAM_DIR ${PROJECT_BINARY_DIR}/shell)
+
 set(HG_WARNINGS -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
 function(hg_options target)
