@@ -20,6 +20,8 @@ RunningTableServer::RunningTableServer(const TableServerOptions& options)
              lines_.emplace_back(line);
            }),
       server_(loop_, options, log_) {
+  // Refused records are logged by the game library: into this log, as in the program.
+  log_.TakeGameLog();
   std::string error;
   EXPECT_TRUE(server_.Start(error)) << error;
   port_ = server_.Port();
@@ -32,9 +34,26 @@ RunningTableServer::~RunningTableServer() {
   thread_.join();
 }
 
+std::string RunningTableServer::ConnectionOf(uint16_t localPort) const {
+  const std::vector<std::string> opened = LogLines(" open 127.0.0.1:" + std::to_string(localPort));
+  if (opened.size() != 1) return "";
+  const size_t at = opened[0].find("conn ");
+  const size_t end = opened[0].find(" open");
+  return at == std::string::npos ? "" : opened[0].substr(at, end - at);
+}
+
 bool RunningTableServer::WaitForClients(size_t clients, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clients() != clients) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool RunningTableServer::WaitForLog(const std::string& text, size_t count, int timeoutMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (LogLines(text).size() < count) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -45,8 +45,12 @@ class RunningTableServer {
   // Waits until the server has `clients` clients (closes are told a turn late).
   bool WaitForClients(size_t clients, int timeoutMs = 3000);
 
+  // "conn N" of the client whose end of the connection is `localPort`.
+  std::string ConnectionOf(uint16_t localPort) const;
   // The log lines so far that contain `text`.
   std::vector<std::string> LogLines(const std::string& text) const;
+  // Waits until at least `count` lines contain `text`.
+  bool WaitForLog(const std::string& text, size_t count = 1, int timeoutMs = 3000) const;
 
  private:
   mutable std::mutex logLock_;
