@@ -4,13 +4,11 @@
 #include <chrono>
 
 #include "client/client_startup_services.h"
-#include "client/game_requests.h"
 #include "game/game_message_codes.h"
-#include "game/game_message_envelope.h"
 #include "net/net_event.h"
 #include "platform/text.h"
 #include "platform/thread_queue.h"
-#include "tools/table-server/hook_table_codes.h"
+#include "shell/hook_game_notify_handler.h"
 
 namespace tabletest {
 
@@ -57,7 +55,7 @@ void NotificationHub::Unregister(int32_t serial) {
 ScriptedClient::App::App() : GameClientApp("mkvt", 21327, 4, 0) {}
 
 ScriptedClient::ScriptedClient(NotificationHub& hub, const Seat& seat)
-    : hub_(hub), seat_(seat), connection_(app_) {}
+    : hub_(hub), seat_(seat), connection_(app_, app_, app_.store) {}
 
 ScriptedClient::~ScriptedClient() { Disconnect(); }
 
@@ -99,13 +97,13 @@ bool ScriptedClient::CheckVersion() {
 }
 
 bool ScriptedClient::Enter(std::vector<uint8_t>* state) {
-  std::fill(app_.enterAnswer.begin(), app_.enterAnswer.end(), 0);
+  const std::span<uint8_t> area = app_.store.EnterAnswerArea();
+  std::fill(area.begin(), area.end(), 0);
   std::string text;
   if (!connection_.EnterTable(text)) return false;
   if (state != nullptr) {
     state->clear();
-    const bool answered = std::any_of(app_.enterAnswer.begin(), app_.enterAnswer.end(), [](uint8_t b) { return b != 0; });
-    if (answered) state->assign(app_.enterAnswer.begin(), app_.enterAnswer.end());
+    if (std::any_of(area.begin(), area.end(), [](uint8_t b) { return b != 0; })) state->assign(area.begin(), area.end());
   }
   return true;
 }
@@ -121,17 +119,7 @@ bool ScriptedClient::Ready() {
 }
 
 bool ScriptedClient::Play(int32_t code, std::span<const uint8_t> payload) {
-  GameMessageEnvelope header;
-  header.SenderUserId = seat_.userId;
-  header.RoomId = seat_.room;
-  header.TableNo = seat_.table;
-  header.SenderChair = seat_.chair;
-  header.GameId = 7;
-  header.Code = code;
-  const std::vector<uint8_t> body = BuildGameMessage(header, payload);
-  std::string text;
-  RequestAnswer answer;
-  return connection_.Request(text, REQ_GAME_MESSAGE, body, answer, false);
+  return connection_.RelayGameMessage(code, payload, 0) != ANS_GAME_REQUEST_FAILED;
 }
 
 void ScriptedClient::Deliver(Received received) {

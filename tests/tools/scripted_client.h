@@ -1,7 +1,7 @@
 #pragma once
-// Clients for the table server built on the client's own GameConnection: a
-// small application object holds the seat a lobby would have handed over,
-// and one hub thread receives the notifications of every client, as the
+// Clients for the table server built on the game's own connection: a small
+// application object holds the seat a lobby would have handed over, and one
+// hub thread receives the notifications of every client, as the
 // communication thread does for the real one.
 
 #include <condition_variable>
@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "client/game_client_app.h"
-#include "client/game_connection.h"
 #include "game/game_message.h"
 #include "game/record_io.h"
 #include "platform/worker_thread.h"
+#include "shell/game_info_store.h"
+#include "shell/hook_game_connection.h"
 
 namespace tabletest {
 
@@ -73,14 +74,14 @@ class ScriptedClient {
   // Connect, version check, enter and GM_READY, as the client does on start.
   bool Join(uint16_t port);
   bool Ready();
-  // A game message (not awaited).
+  // A game message through the game's relay (not awaited).
   bool Play(int32_t code, std::span<const uint8_t> payload = {});
   template <class R>
   bool Play(int32_t code, const R& record) {
     const auto bytes = RecordBytes(record);
     return Play(code, std::span<const uint8_t>(bytes));
   }
-  GameConnection& Connection() { return connection_; }
+  HookGameConnection& Connection() { return connection_; }
   const Seat& seat() const { return seat_; }
 
   // The first notification (of `gameCode` for 229500) not taken yet, taken;
@@ -93,17 +94,19 @@ class ScriptedClient {
   void Deliver(Received received);
 
  private:
-  class App : public GameClientApp {
+  class App : public GameClientApp, public HookGameConnectionHost {
    public:
     App();
-    std::span<uint8_t> GetEnterAnswerBuffer() override { return enterAnswer; }
-    std::vector<uint8_t> enterAnswer = std::vector<uint8_t>(1960);
+    std::span<uint8_t> GetEnterAnswerBuffer() override { return store.EnterAnswerArea(); }
+    void ResumeOrRelogin() override {}
+    int32_t GetAverageNetworkDelayMs() const override { return 0; }
+    GameInfoStore store;
   };
 
   NotificationHub& hub_;
   const Seat seat_;
   App app_;
-  GameConnection connection_;
+  HookGameConnection connection_;
   int32_t serial_ = 0;
   std::mutex lock_;
   std::condition_variable arrived_;

@@ -16,7 +16,7 @@
 #include "game/table_state.h"
 #include "tests/tools/running_table_server.h"
 #include "tests/tools/scripted_client.h"
-#include "tools/table-server/hook_table_codes.h"
+#include "shell/hook_game_notify_handler.h"
 
 namespace tabletest {
 

@@ -11,7 +11,7 @@
 #include "game/table_state.h"
 #include "net/byte_order.h"
 #include "net/net_helpers.h"
-#include "tools/table-server/hook_table_codes.h"
+#include "shell/hook_game_notify_handler.h"
 #include "client/table_notify_handler.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/game_message_codes.h"
 #include "game/game_payloads.h"
 #include "tools/table-server/game_table.h"
-#include "tools/table-server/hook_table_codes.h"
+#include "shell/hook_game_notify_handler.h"
 
 namespace {
 

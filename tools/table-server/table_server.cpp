@@ -2,7 +2,7 @@
 
 #include "client/game_requests.h"
 #include "net/codec_flags.h"
-#include "tools/table-server/hook_table_codes.h"
+#include "tools/table-server/server_version.h"
 
 namespace {
 

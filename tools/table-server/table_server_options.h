@@ -21,9 +21,10 @@
 
 #include "client/key_setting.h"
 #include "net/server_limits.h"
+#include "tools/table-server/server_version.h"
 
 struct TableServerOptions {
-  uint16_t port = 21327;
+  uint16_t port = kDefaultTablePort;
   bool quiet = false;
   std::vector<std::string> tableFiles;  // native paths
   int32_t roundMs = 0;                  // 0: the level's round length
