@@ -7,15 +7,11 @@
 #include "engine/core/apply_steps.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/engine_object.h"
-#include "engine/render/canvas_entity.h"
-#include "engine/render/engine_screen.h"
 
 namespace {
 
-constexpr uint32_t kFacadeLevel = 2;
 constexpr uint32_t kAcceleratedCancelLevel = 3;
 constexpr uint32_t kNoResult = 999999;
-constexpr int kShakeLayer = 4;
 
 ActionRecord Record(uint32_t step, uint32_t code, MessageData data, uint32_t target) {
   ActionRecord a;
@@ -35,9 +31,9 @@ uint32_t EngineNode::QueueAction(Entity* entity, ActionRecord action, ApplyCallb
                                  uint32_t flags) {
   const uint32_t target = entity != nullptr ? entity->GetId() : 0;
   if (chain != 0) {
-    return core->AddApplyFromAction(target, std::move(action), callback, chain, flags, 0, kFacadeLevel);
+    return core->AddApplyFromAction(target, std::move(action), callback, chain, flags, 0, kActionLevel);
   }
-  return core->AddApply(target, std::move(action), callback, 0, flags, 0, kFacadeLevel);
+  return core->AddApply(target, std::move(action), callback, 0, flags, 0, kActionLevel);
 }
 
 size_t EngineNode::QueueCommand(uint32_t code, const CommandArgs& args) {
@@ -151,28 +147,6 @@ uint32_t EngineNode::QueuePlaySound(const char* name, uint32_t chain, uint32_t c
   ActionRecord a = Record(core->GetFrameInterval(), code, std::move(data), target);
   if (!SetSoundName(a, name)) return 0;
   return QueueAction(nullptr, std::move(a), ApplyPlaySound, chain, 0);
-}
-
-uint32_t EngineNode::QueueScreenShake(int rangeX, int rangeY, int step, int count, uint32_t chain, uint32_t code,
-                                      MessageData data, uint32_t target) {
-  EngineScreen* screen = GetScreen();
-  if (screen == nullptr) return 0;
-  const ScreenViewport& view = screen->Viewport();
-  Entity* canvas = CreateCanvasEntity(kShakeLayer, view.centreX, view.centreY, view.width, view.height, 0xFF00FF);
-  if (canvas == nullptr) return 0;
-  canvas->BringToFront(0);
-  canvas->Show();
-  canvas->Refresh();
-  ActionRecord a = Record(StepOf(step), code, std::move(data), target);
-  a.Word(2) = view.centreX;
-  a.Word(3) = view.centreY;
-  a.Word(4) = rangeX;
-  a.Word(5) = rangeY;
-  a.Word(6) = count;
-  const uint32_t id =
-      core->AddApplyFromAction(canvas->GetId(), std::move(a), ApplyScreenShake, chain, 0, 0, kFacadeLevel);
-  if (id == 0) core->DestroyEntity(canvas->GetId());  // nothing would ever remove it
-  return id;
 }
 
 // ---- Command records ----

@@ -5,7 +5,6 @@
 
 #include "engine/core/engine_object.h"
 #include "engine/core/image_key.h"
-#include "engine/render/text_renderer.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
@@ -19,8 +18,6 @@ constexpr const char* kImageExt = ".imge";
 }  // namespace
 
 ResourceManager* EngineNode::GetResourceManager() const { return &::GetResourceManager(); }
-
-TextRenderer* EngineNode::GetTextRenderer() const { return &SharedTextRenderer(); }
 
 ScriptInterpreter* EngineNode::GetScriptInterpreter() const { return ::GetResourceManager().GetScriptEngine(); }
 

@@ -14,7 +14,7 @@
 #include "engine/core/engine_message.h"
 #include "engine/core/input_event_block.h"
 #include "engine/core/picture_ref.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 
 class EngineCore;
 class ControlRecord;
@@ -77,6 +77,9 @@ class EngineNode : public EngineObject {
   // AddApplyFromAction with a chain id and AddApply without, and a step of 0
   // or less means the world's frame interval. Each returns the new Apply id,
   // 0 when refused (a null entity, an entity without sprite, no world).
+  // The members that need the engine's own screen or the render layer's
+  // entities (the screen calls, lines, canvases, the screen shake and the
+  // shared text renderer) are defined in engine/facade, above core and render.
 
   uint32_t QueueMove(Entity* entity, uint32_t chain, int x, int y, int speed, int step, uint32_t code,
                      MessageData data, uint32_t target);
@@ -189,6 +192,8 @@ class EngineNode : public EngineObject {
                                   const char* name);
 
  private:
+  static constexpr uint32_t kActionLevel = 2;
+
   uint32_t StepOf(int step) const;
   uint32_t QueueAction(Entity* entity, ActionRecord action, ApplyCallback callback, uint32_t chain,
                        uint32_t flags);

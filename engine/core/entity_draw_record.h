@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 
 class Entity;
 class EntityFrames;

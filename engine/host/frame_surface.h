@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 
 class FrameSurface {
  public:

@@ -3,7 +3,7 @@
 // is the average of the source pixels its area touches, so a frame that is
 // shrunk keeps thin lines and one that is enlarged has soft steps.
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 
 // Both buffers are B, G, R, A; nothing happens when either is empty.
 void HalftoneStretch(const PixelBuffer& source, PixelBuffer& target);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 
 enum class MouseAction { kMove, kWheel, kDown, kUp };
 enum class MouseButton { kNone, kLeft, kRight, kMiddle };

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/entity_transform.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/resource/engine_image.h"
 
 inline constexpr uint32_t kNoColour = 0xFF00FF;  // COLORREF meaning "no colour"

@@ -3,7 +3,7 @@
 // Angles are degrees; a positive angle turns counter-clockwise on the screen.
 
 #include "engine/core/entity_transform.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "platform/rect.h"
 
 struct PointD {

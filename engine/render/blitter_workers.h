@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/core/pixel_buffer.h"
 #include "engine/render/blitter_pixel.h"
-#include "engine/render/pixel_buffer.h"
 #include "platform/rect.h"
 
 namespace blit {

@@ -9,7 +9,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/picture_ref.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/render/text_renderer.h"
 
 class CanvasData : public EntityKindData, public EntityCanvas {

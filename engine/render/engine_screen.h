@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/entity_transform.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/core/sprite_screen.h"
-#include "engine/render/pixel_buffer.h"
 #include "engine/render/screen_layer.h"
 #include "engine/resource/engine_image.h"
 #include "platform/rect.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "platform/rect.h"
 
 struct LinePoint {

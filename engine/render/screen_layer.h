@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/entity_transform.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/render/blitter.h"
 #include "engine/render/blitter_geometry.h"
-#include "engine/render/pixel_buffer.h"
 #include "platform/rect.h"
 
 struct EntityDrawRecord;

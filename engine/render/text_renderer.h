@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "platform/font.h"
 
 // Shared by canvases and renderers and copied between them as a whole.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/ui/rich_text_faces.h"
 #include "engine/ui/rich_text_layout.h"
 #include "platform/font.h"

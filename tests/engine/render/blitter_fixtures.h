@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/resource/engine_image.h"
 
 enum class PictureKind { kTrueColour, kTrueColourAlpha, kPalette, kPaletteAlpha };

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/entity_transform.h"
-#include "engine/render/pixel_buffer.h"
+#include "engine/core/pixel_buffer.h"
 #include "engine/resource/engine_image.h"
 
 void ReferenceDrawImage(const PixelBuffer& target, EntityTransform& transform,

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "apply_fixture.h"
 #include "engine/core/anim_entity.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
+#include "tests/engine/core/apply_fixture.h"
 
 namespace {
 

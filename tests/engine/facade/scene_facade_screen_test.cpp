@@ -11,7 +11,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
-#include "scratch_dir.h"
+#include "tests/engine/core/scratch_dir.h"
 
 namespace {
 
