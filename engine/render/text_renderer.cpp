@@ -123,14 +123,21 @@ void TextRenderer::Layout(int x, int y, std::string_view text) {
   lineHeight_ = 1;
   lineBottom_ = lineTop_ + 1;
   lineStartPos_ = 0;
+  linesWithoutProgress_ = 0;
   lineEmpty_ = true;
   drawingPass_ = false;
 
   // A line's layout pass ends by starting the line over for its drawing pass.
   const auto endsLayoutPass = [&] { return !measuring_ && !drawingPass_; };
+  // The rest of the text fits nowhere: it is dropped.
+  const auto abandon = [&] {
+    SetStyle(startStyle_);
+    finalBottom_ = lineBottom_;
+  };
   while (pos_ < text.size()) {
     if (TakeTag(text)) {
       if (penX_ >= RightLimit() || (pos_ >= text.size() && endsLayoutPass())) NewLine();
+      if (linesWithoutProgress_ >= 2) return abandon();
       continue;
     }
     const auto lead = static_cast<unsigned char>(text[pos_]);
@@ -146,11 +153,9 @@ void TextRenderer::Layout(int x, int y, std::string_view text) {
       if (!hopeless && ((style_.wrap && nextLineFits) || !drawingPass_)) {
         const bool restarts = endsLayoutPass();
         NewLine();
-        if (restarts || penX_ + advance <= width_) continue;
+        if (linesWithoutProgress_ < 2 && (restarts || penX_ + advance <= width_)) continue;
       }
-      SetStyle(startStyle_);
-      finalBottom_ = lineBottom_;
-      return;
+      return abandon();
     }
     if (!lineEmpty_) penX_ = nextX;
     DrawGlyph(text.substr(pos_, bytes));
@@ -180,6 +185,7 @@ void TextRenderer::NewLine() {
     SetStyle(lineStartStyle_);
     return;
   }
+  linesWithoutProgress_ = pos_ == lineStartPos_ ? linesWithoutProgress_ + 1 : 0;
   lineTop_ += style_.rowSpace + lineHeight_;
   penX_ = style_.leftMargin;
   lineStartX_ = penX_;
@@ -215,7 +221,12 @@ void TextRenderer::DrawGlyph(std::string_view character) {
   // The cell is clipped to the target on every side; a negative left margin
   // may put the pen left of the target.
   const int rows = int(std::min<int64_t>(size, height_ - top));
-  const int firstColumn = int(std::max<int64_t>(0, -penX_));
+  const int64_t hidden = std::max<int64_t>(0, -penX_);
+  if (hidden >= cellWidth) {
+    penX_ += advance;
+    return;
+  }
+  const int firstColumn = int(hidden);
   for (int i = 0; i < rows; ++i) {
     const uint8_t* coverageRow = cell_.data() + size_t(i) * kMaxSize;
     const int64_t rowStart = (top + i) * width_ + penX_;

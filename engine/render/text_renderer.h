@@ -107,6 +107,9 @@ class TextRenderer {
   int64_t lineHeight_ = 0;
   int64_t lineBottom_ = 0;
   size_t lineStartPos_ = 0;
+  // Lines begun in a row without taking a byte of the text: from the second
+  // on, every further line would begin the same way, so layout ends.
+  int linesWithoutProgress_ = 0;
   int64_t lineStartX_ = 0;
   TextStyle lineStartStyle_;
   bool lineEmpty_ = true;  // no character placed on the line yet

@@ -1,6 +1,8 @@
 // The inline tags: "<" items ">" where an item is name=value and items are
 // separated by ";". Names and values are compared lower-cased.
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/text_renderer.h"
@@ -35,6 +37,12 @@ std::string_view TagItemValue(std::string_view text, size_t& pos) {
 }
 
 int Number(std::string_view value) { return platform::ParseInt(value); }
+
+// Margins, pitch and row space from a tag, kept within the target's size on
+// either side: anything beyond puts nothing on the target anyway.
+int Bounded(std::string_view value, int64_t extent) {
+  return int(std::clamp<int64_t>(Number(value), -extent, extent));
+}
 
 // COLORREF of "r,g,b"; false unless the value has exactly three parts.
 bool ParseRgb(std::string_view value, uint32_t& colour) {
@@ -92,20 +100,20 @@ bool TextRenderer::ApplyTagItem(std::string_view name, std::string_view value) {
   } else if (name == "italic" || name == "/italic") {
     SelectFont(s.size, s.weight, s.face, name == "italic", s.underline);
   } else if (name == "rowspace") {
-    s.rowSpace = Number(value);
+    s.rowSpace = Bounded(value, height_);
   } else if (name == "/rowspace") {
     s.rowSpace = start.rowSpace;
   } else if (name == "pitch") {
-    s.pitch = Number(value);
+    s.pitch = Bounded(value, width_);
   } else if (name == "/pitch") {
     s.pitch = start.pitch;
   } else if (name == "leftmargin") {
-    s.leftMargin = Number(value);
+    s.leftMargin = Bounded(value, width_);
     lineStartX_ = std::max<int64_t>(lineStartX_, s.leftMargin);
   } else if (name == "/leftmargin") {
     s.leftMargin = start.leftMargin;
   } else if (name == "rightmargin") {
-    s.rightMargin = Number(value);
+    s.rightMargin = Bounded(value, width_);
   } else if (name == "/rightmargin") {
     s.rightMargin = start.rightMargin;
   } else if (name == "break") {

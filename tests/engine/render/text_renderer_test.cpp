@@ -215,24 +215,41 @@ TEST_F(TextRendererTest, NothingFitsNothingDrawn) {
 // Tag values come from texts the program does not control: none of these may
 // hang, overflow or write outside the target.
 TEST_F(TextRendererTest, HostileTagValuesStayBounded) {
-  const char* texts[] = {
-      "<leftmargin=-20><break>abcdef",
-      "<pitch=2147483647>abc",
-      "<rowspace=-2147483648>abcdefghijklmnopqrstuvwxyz",
-      "<rowspace=-50>abcdefghijklmnopqrstuvwxyz",
-      "<rightmargin=99999999>abc",
-      "<leftmargin=2147483647>abc",
-      "<size=0>abc<size=-5>def",
-      "<size=299>ab",
-      "\xD6",
+  struct Case {
+    const char* text;
+    int size = 10;
+    int width = 30;
+    int height = 30;
+    int x = 0;
+  } cases[] = {
+      {"<leftmargin=-20><break>abcdef"},
+      {"<pitch=2147483647>abc"},
+      {"<rowspace=-2147483648>abcdefghijklmnopqrstuvwxyz"},
+      {"<rowspace=-50>abcdefghijklmnopqrstuvwxyz"},
+      {"<rightmargin=99999999>abc"},
+      {"<leftmargin=2147483647>abc"},
+      {"<size=0>abc<size=-5>def"},
+      {"<size=299>ab"},
+      {"\xD6"},
+      // A margin past every int: the first column must not wrap around.
+      {"<leftmargin=-5555555555>abc", 16, 40, 34},
+      {"<leftmargin=-5555555555><break>abc", 16, 40, 34},
+      // A left margin right of the right limit: no character fits any line.
+      {"<leftmargin=61>abc", 10, 27, 30},
+      {"ab<leftmargin=61>cdefgh", 10, 27, 30},
+      {"<leftmargin=61><break>a<break>b", 10, 27, 30},
+      {"<rightmargin=40>abc", 10, 27, 30},
+      // Rows climbing upwards while no character fits: lines would never run out.
+      {"<rowspace=-20><pitch=3><leftmargin=-3> <leftmargin=-3><leftmargin=61><rightmargin=10><leftmargin=27>",
+       12, 46, 44, 21},
   };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    renderer.SetStyle(Style());
-    TestTarget target(30, 30);
-    renderer.Render(target.buffer, 0, 0, text);
-    renderer.SetStyle(Style());
-    renderer.Measure(0, 0, text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    renderer.SetStyle(Style(c.size));
+    TestTarget target(c.width, c.height);
+    renderer.Render(target.buffer, c.x, 0, c.text);
+    renderer.SetStyle(Style(c.size));
+    renderer.Measure(c.x, 0, c.text);
   }
   renderer.SetStyle(Style());
   TestTarget target(30, 30);
