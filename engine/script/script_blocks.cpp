@@ -16,18 +16,22 @@ TypedValue SplitScriptBlocks(std::string_view text, size_t& position) {
 
 void StripScriptComments(std::string& block) {
   // One pass: the text before a comment never ends in '/', so removing a
-  // comment cannot join two slashes into a new one.
+  // comment cannot join two slashes into a new one. A comment starts only
+  // outside quoted text ("http://..." is text); quotes pair up as the language
+  // reads them. Neither '/' nor '"' is ever a GBK trail byte.
   std::string out;
   out.reserve(block.size());
+  bool quoted = false;
   size_t at = 0;
   while (at < block.size()) {
-    size_t comment = block.find("//", at);
-    if (comment == std::string::npos) {
-      out.append(block, at, std::string::npos);
-      break;
+    const char c = block[at];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c != '/' || at + 1 >= block.size() || block[at + 1] != '/') {
+      out.push_back(c);
+      ++at;
+      continue;
     }
-    out.append(block, at, comment - at);
-    size_t lineEnd = block.find('\n', comment + 2);
+    size_t lineEnd = block.find('\n', at + 2);
     if (lineEnd == std::string::npos) break;
     at = lineEnd + 1;
   }

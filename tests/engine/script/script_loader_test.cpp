@@ -65,6 +65,10 @@ TEST(ScriptLoaderTest, CommentsAreRemovedBeforeCompiling) {
   std::string joined = "a///b\n/c";
   StripScriptComments(joined);
   EXPECT_EQ(joined, "a/c");
+  // Slashes inside quoted text are text; a comment may still follow it.
+  std::string quoted = "b = \"http://x/y\"; c = \"//\"; // 网址\nd = 1;";
+  StripScriptComments(quoted);
+  EXPECT_EQ(quoted, "b = \"http://x/y\"; c = \"//\"; d = 1;");
 
   TestInterpreter plain;
   TestInterpreter commented;
