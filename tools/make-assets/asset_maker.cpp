@@ -14,6 +14,7 @@
 #include "tools/make-assets/music.h"
 #include "tools/make-assets/picture_encoding.h"
 #include "tools/make-assets/settings_files.h"
+#include "tools/make-assets/skin_folder.h"
 #include "tools/make-assets/sound_synth.h"
 
 namespace {

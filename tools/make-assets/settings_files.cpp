@@ -4,68 +4,11 @@
 
 #include "net/aes_transform.h"
 #include "net/codec_flags.h"
-#include "platform/file.h"
-#include "platform/path.h"
 #include "platform/text.h"
-#include "tools/make-assets/file_formats.h"
-#include "tools/make-assets/picture_encoding.h"
 
 namespace {
 
 constexpr size_t kDomainRecord = 64;
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  return platform::WriteWholeFile(platform::NativePath(path.string()), bytes);
-}
-
-struct SkinColours {
-  Rgb main, light, dark;
-};
-
-SkinColours ColoursOf(const std::string& name) {
-  if (name == "blue") return {Hex(0x3A78B8), Hex(0x9CC8F0), Hex(0x1A3A60)};
-  return {Hex(0x8A5A30), Hex(0xD8B080), Hex(0x4A2A14)};
-}
-
-std::string Bar(int w, int h, const SkinColours& c, bool vertical) {
-  SurfacePtr s = NewSurface(w, h);
-  CairoPtr cr(cairo_create(s.get()));
-  cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(p, 0, c.light.r, c.light.g, c.light.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.5, c.main.r, c.main.g, c.main.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, c.dark.r, c.dark.g, c.dark.b);
-  cairo_set_source(cr.get(), p);
-  cairo_paint(cr.get());
-  cairo_pattern_destroy(p);
-  cr.reset();
-  return EncodeBmp(s.get(), c.main);
-}
-
-std::string Tile(int w, int h, const SkinColours& c) {
-  SurfacePtr s = NewSurface(w, h);
-  CairoPtr cr(cairo_create(s.get()));
-  cairo_rectangle(cr.get(), 0, 0, w, h);
-  FillVertical(cr.get(), Lighter(c.main, 0.55), Lighter(c.main, 0.3), 0, h);
-  SetColour(cr.get(), Lighter(c.main, 0.2), 0.5);
-  cairo_set_line_width(cr.get(), 1);
-  for (int y = 8; y < h; y += 16) {
-    cairo_move_to(cr.get(), 0, y + 0.5);
-    cairo_line_to(cr.get(), w, y + 0.5);
-  }
-  cairo_stroke(cr.get());
-  cr.reset();
-  return EncodeBmp(s.get(), c.main);
-}
-
-std::string SkinIcon(const SkinColours& c) {
-  SurfacePtr s = NewSurface(32, 32);
-  CairoPtr cr(cairo_create(s.get()));
-  RoundedRect(cr.get(), 2, 2, 28, 28, 6);
-  FillShaded(cr.get(), c.main, 0, 0, 32, 1.5);
-  cr.reset();
-  return EncodeIcon(s.get());
-}
 
 }  // namespace
 
@@ -138,39 +81,4 @@ std::optional<std::string> EncipherDomainList(const std::vector<std::string>& do
     out.append(reinterpret_cast<const char*>(cipher), kDomainRecord);
   }
   return out;
-}
-
-bool WriteSkin(const CatalogueEntry& entry, const std::filesystem::path& folder, std::string* error) {
-  const SkinColours c = ColoursOf(entry.Arg(1));
-  auto rgb = [](Rgb v) {
-    return std::to_string(int(v.r * 255)) + " " + std::to_string(int(v.g * 255)) + " " + std::to_string(int(v.b * 255));
-  };
-  const std::string spec = "[SKIN]Name=" + entry.Arg(0) +
-                           ";[DLGBAR]AdvertLeft=3;AdvertTop=3;BTNWidth=55;BTNHeight=36;BTNTopOffset=0;BTNInterval=4"
-                           ";[BitmapResource]DlgBarBKLeftWidth=0;SplitterVerBK=splitterver.bmp;SplitterHorBK=splitterhor.bmp"
-                           ";Operate2BK=operate2bk.bmp;CommDlgBK=commdlgbk.bmp"
-                           ";[SPLITTER]VerWidth=8;HorHeight=6"
-                           ";[FRAMECOLOR]LeftIn=" + rgb(c.dark) + ";LeftOut=" + rgb(c.main) + ";RightIn=" + rgb(c.light) +
-                           ";RightOut=255 255 255"
-                           ";[CommColors]WaitBarfg=" + rgb(c.dark) + ";WaitBarbg=" + rgb(c.light);
-  const std::optional<std::string> ini = IniText(spec);
-  if (!ini) {
-    *error = "the skin's ini cannot be written in GBK";
-    return false;
-  }
-  const std::pair<const char*, std::string> files[] = {
-      {"skin.ini", *ini},
-      {"splitterver.bmp", Bar(8, 64, c, true)},
-      {"splitterhor.bmp", Bar(64, 6, c, false)},
-      {"operate2bk.bmp", Tile(64, 64, c)},
-      {"commdlgbk.bmp", Tile(320, 120, c)},
-      {"skin.ico", SkinIcon(c)},
-  };
-  for (const auto& [name, bytes] : files) {
-    if (!WriteFile(folder / name, bytes)) {
-      *error = "cannot write " + (folder / name).string();
-      return false;
-    }
-  }
-  return true;
 }

@@ -1,10 +1,8 @@
 #pragma once
-// The text files beside the program: ini files, skin folders and the advert
-// domain list.
+// The text files beside the program: ini files and the advert domain list.
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,5 +18,3 @@ std::optional<std::array<uint8_t, 16>> ParseKey(const std::string& hex);
 // Each domain NUL-padded to a 64-byte record, enciphered (AES-128, ECB) with the key.
 std::optional<std::string> EncipherDomainList(const std::vector<std::string>& domains,
                                               const std::array<uint8_t, 16>& key);
-// A skin folder: skin.ini ("skin:<name>:<colour>") with its bitmaps and icon.
-bool WriteSkin(const CatalogueEntry& entry, const std::filesystem::path& folder, std::string* error);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "client/skin/skin_definition.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/image_decoder.h"
 #include "engine/resource/pps_codec.h"
@@ -195,6 +196,34 @@ TEST(MadeAssets, SkinsHoldTheKeysAndBitmapsTheClientReads) {
     EngineImage image;
     EXPECT_EQ(ImageDecoder::DecodeMemory(reinterpret_cast<const uint8_t*>(icon.data()), icon.size(), ".ico", image), 1);
     FreePps(image);
+  }
+}
+
+TEST(MadeAssets, SkinsGiveTheSkinModuleEveryWindowPicture) {
+  const MadeAssets& made = Made();
+  for (const CatalogueEntry* e : made.OfType("skin")) {
+    const std::optional<SkinDefinition> skin =
+        LoadSkinDefinition(platform::ProgramDir() + MadeAssets::Gbk(e->place) + "\\skin.ini");
+    ASSERT_TRUE(skin) << e->place;
+    EXPECT_EQ(skin->name, MadeAssets::Gbk(e->Arg(0)));
+    EXPECT_TRUE(skin->colors.face && skin->colors.text && skin->colors.highlight);
+    for (const SkinImage* image : {&skin->border, &skin->caption, &skin->captionButtons, &skin->button,
+                                   &skin->scrollTrack, &skin->scrollThumb, &skin->scrollArrows}) {
+      ASSERT_TRUE(image->file);
+      EngineImage picture;
+      const std::string bytes = platform::ReadWholeFile(*image->file).value_or("");
+      ASSERT_EQ(ImageDecoder::DecodeMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), ".png",
+                                           picture),
+                1)
+          << image->file->str();
+      // Pictures with states and rows split into whole cells.
+      EXPECT_EQ(picture.width % image->columns, 0) << image->file->str();
+      EXPECT_EQ(picture.height % image->rows, 0) << image->file->str();
+      FreePps(picture);
+    }
+    for (const char* name : {"SplitterVerBK", "SplitterHorBK", "Operate2BK", "CommDlgBK"}) {
+      EXPECT_TRUE(skin->BitmapResource(name)) << name;
+    }
   }
 }
 
