@@ -553,39 +553,48 @@ void Deco(const ArtFrame& f) {
 
 void Ufo(const ArtFrame& f) {
   cairo_t* cr = f.cr;
-  const double w = f.w, h = f.h, cx = w / 2, cy = h * 0.55;
-  // A beam below and the dome above the saucer's body.
-  cairo_move_to(cr, cx - w * 0.18, cy + h * 0.1);
-  cairo_line_to(cr, cx + w * 0.18, cy + h * 0.1);
-  cairo_line_to(cr, cx + w * 0.32, h - 2);
-  cairo_line_to(cr, cx - w * 0.32, h - 2);
+  // The saucer fills its square: the hook hits it anywhere within 148 pixels of the centre.
+  const double w = f.w, h = f.h, cx = w / 2, cy = h * 0.56;
+  cairo_move_to(cr, cx - w * 0.2, cy + h * 0.12);
+  cairo_line_to(cr, cx + w * 0.2, cy + h * 0.12);
+  cairo_line_to(cr, cx + w * 0.36, h - 2);
+  cairo_line_to(cr, cx - w * 0.36, h - 2);
   cairo_close_path(cr);
-  SetColour(cr, Hex(0xB0FFA0), 0.35);
+  SetColour(cr, Hex(0xB0FFA0), 0.3 + 0.1 * (f.frame % 2));
   cairo_fill(cr);
-  Ellipse(cr, cx, cy - h * 0.12, w * 0.24, h * 0.22);
-  cairo_pattern_t* glass = cairo_pattern_create_radial(cx - w * 0.08, cy - h * 0.24, 4, cx, cy - h * 0.12, w * 0.26);
+  // The glass dome with its pilot.
+  Ellipse(cr, cx, cy - h * 0.16, w * 0.3, h * 0.3);
+  cairo_pattern_t* glass = cairo_pattern_create_radial(cx - w * 0.1, cy - h * 0.32, 4, cx, cy - h * 0.16, w * 0.32);
   cairo_pattern_add_color_stop_rgba(glass, 0, 0.95, 1, 1, 0.95);
   cairo_pattern_add_color_stop_rgba(glass, 1, 0.35, 0.7, 0.9, 0.85);
   cairo_set_source(cr, glass);
   cairo_fill(cr);
   cairo_pattern_destroy(glass);
-  // The pilot: a little green head in the dome.
-  Ellipse(cr, cx, cy - h * 0.1, w * 0.07, h * 0.08);
-  FillShaded(cr, Hex(0x70D050), cx - w * 0.07, cy - h * 0.18, w * 0.14, 1);
+  Ellipse(cr, cx, cy - h * 0.14, w * 0.1, h * 0.11);
+  FillShaded(cr, Hex(0x70D050), cx - w * 0.1, cy - h * 0.25, w * 0.2, 1.5);
   for (int s : {-1, 1}) {
-    Ellipse(cr, cx + s * w * 0.025, cy - h * 0.11, 3, 4);
+    cairo_move_to(cr, cx + s * w * 0.04, cy - h * 0.24);
+    cairo_line_to(cr, cx + s * w * 0.08, cy - h * 0.33);
+    SetColour(cr, Hex(0x50A040));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    Ellipse(cr, cx + s * w * 0.08, cy - h * 0.335, 5, 5);
+    SetColour(cr, Hex(0xFF5050));
+    cairo_fill(cr);
+    Ellipse(cr, cx + s * w * 0.035, cy - h * 0.15, 5, 7);
     SetColour(cr, Hex(0x101010));
     cairo_fill(cr);
   }
-  Ellipse(cr, cx, cy, w * 0.48, h * 0.13);
-  FillShaded(cr, Hex(0xA8B0C0), 0, cy - h * 0.13, w, 2);
-  Ellipse(cr, cx, cy + h * 0.02, w * 0.4, h * 0.05);
+  // The body and its rim.
+  Ellipse(cr, cx, cy, w * 0.49, h * 0.17);
+  FillShaded(cr, Hex(0xA8B0C0), 0, cy - h * 0.17, w, 2.5);
+  Ellipse(cr, cx, cy + h * 0.05, w * 0.36, h * 0.06);
   SetColour(cr, Hex(0x505868));
   cairo_fill(cr);
-  // Running lights, one lit at a time.
-  for (int i = 0; i < 8; ++i) {
-    const double x = cx - w * 0.38 + i * w * 0.76 / 7;
-    Ellipse(cr, x, cy - h * 0.015, w * 0.022, h * 0.022);
+  // Running lights, chasing round the rim.
+  for (int i = 0; i < 9; ++i) {
+    const double x = cx - w * 0.4 + i * w * 0.8 / 8;
+    Ellipse(cr, x, cy - h * 0.01, w * 0.026, h * 0.026);
     SetColour(cr, (i + f.frame) % 4 == 0 ? Hex(0xFFF060) : Hex(0xE04040));
     cairo_fill(cr);
   }

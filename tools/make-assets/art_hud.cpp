@@ -125,9 +125,14 @@ void GemFrame(const ArtFrame& f) {
 
 // --- digits --------------------------------------------------------------------------
 
+// One glyph centred in its cell, as large as the cell's height allows without
+// spilling into the next cell.
 void DigitCell(cairo_t* cr, const std::string& text, double x, double w, double h, Rgb c) {
-  DrawText(cr, text, x + w / 2, h / 2, h * 1.05, c, TextAlign::kCentre, true, std::fmax(1.5, h / 8),
-           Darker(c, 0.75));
+  const double outline = std::fmax(1.2, h / 10);
+  double size = h * 1.05;
+  const double width = TextWidth(cr, "0", size) + outline;
+  if (width > w - 1) size *= (w - 1) / width;
+  DrawText(cr, text, x + w / 2, h / 2, size, c, TextAlign::kCentre, true, outline, Darker(c, 0.75));
 }
 
 void Digits(const ArtFrame& f) {
