@@ -1,7 +1,9 @@
 #include "client/game_client_app.h"
 
 #include <spawn.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "client/client_startup_services.h"
 #include "client/comm_thread_control.h"
 #include "client/game_connection.h"
+#include "client/game_frame.h"
 #include "client/lobby_cipher.h"
 #include "client/lobby_link.h"
 #include "client/lobby_paths.h"
@@ -16,9 +19,11 @@
 #include "client/skin_service.h"
 #include "client/text_helpers.h"
 #include "game/game_log.h"
+#include "game/table_state.h"
 #include "net/byte_order.h"
 #include "net/net_log.h"
 #include "platform/blocking_wait.h"
+#include "platform/desktop.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/messaging.h"
@@ -28,6 +33,42 @@
 extern char** environ;
 
 namespace {
+
+// The host of an http or https address, lower case, without user or port.
+std::optional<std::string> UrlHost(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::nullopt;
+  const std::string name = platform::ToLowerAscii(url.substr(0, scheme));
+  if (name != "http" && name != "https") return std::nullopt;
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  rest = rest.substr(0, rest.find(':'));
+  if (rest.empty()) return std::nullopt;
+  return platform::ToLowerAscii(rest);
+}
+
+std::string PercentEncode(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += platform::Format("%%%02X", c);
+    }
+  }
+  return out;
+}
+
+// Starts the program with its arguments, without a shell.
+bool SpawnProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
 
 constexpr char kLobbyIniName[] = "RuzaDeru";
 constexpr size_t kIniPathBuffer = 260;
@@ -185,6 +226,7 @@ bool GameClientApp::TakeTableInfo(std::span<const uint8_t> notice) {
 }
 
 bool GameClientApp::RegisterGameWindow(platform::TargetHandle mainWindow) {
+  mainWindow_ = mainWindow;
   if (commThread_) platform::PostThreadMessage(commThread_->GetThreadId(), WM_COMM_SETWND, mainWindow);
   if (standalone_) return true;
   return lobbyLink_ && lobbyLink_->IsLobbyWindow() && lobbyLink_->Register(mainWindow, line_.tableNo);
@@ -242,13 +284,63 @@ bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartup
   return true;
 }
 
+void GameClientApp::OpenUrl(const std::string& url, bool sign) {
+  ShowStatusTextFor(platform::Format("正在打开%s...", std::string(platform::GbkCut(url, 32)).c_str()), 15);
+  const std::string target = AddSignToUrl(url, sign);
+  platform::Desktop* desktop = platform::GetDesktop();
+  if (!desktop || !desktop->OpenUrl(target)) GameLog("Address not opened");
+  if (mainWindow_) platform::PostMessage(mainWindow_, UM_URL_OPENED);
+}
+
+std::string GameClientApp::AddSignToUrl(const std::string& url, bool sign) {
+  if (!sign) return url;
+  const std::optional<std::string> host = UrlHost(url);
+  const std::optional<std::string> siteHost = UrlHost(GetSiteAddress());
+  // The sign proves who the user is: only the platform's own pages get it.
+  if (!host || !siteHost || *host != *siteHost) return url;
+  const std::string query = platform::Format("uid=%d&sign=%s", line_.userId, PercentEncode(RequestSign()).c_str());
+  return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+bool GameClientApp::Relaunch() {
+  for (const std::string* text : {&line_.serverHost, &line_.windowTitle}) {
+    if (text->find_first_of("|\"") != std::string::npos) {
+      GameLog("Not relaunched: a field holds '|' or '\"'");
+      return false;
+    }
+  }
+  const std::string line =
+      FormatRelaunchCommandLine(line_, room_.RoomOptions, room_.TableOptions, room_.Word308);
+  line_.lookerOn = 0;
+  line_.relaunched = 1;
+  return RelaunchWithArgs({line});
+}
+
+bool GameClientApp::RelaunchWithArgs(const std::vector<std::string>& args) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return false;
+  return SpawnProgram(self.string(), args);
+}
+
+bool GameClientApp::IsGameInProgress() const {
+  const TableStateRecord* state = GetStoredTableState();
+  return state != nullptr && (state->StatusFlags & 1) != 0;
+}
+
+bool GameClientApp::IsLobbyAlive() const { return lobbyLink_ && lobbyLink_->IsLobbyWindow(); }
+
 bool GameClientApp::StartLobby() {
   const std::string exe = GetLobbyExePath();
   if (exe.empty()) return false;
   const platform::NativePath path = platform::ToNativePath(exe);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+  // The setting names the program itself: an absolute path to an executable file.
+  if (path.str().empty() || path.str()[0] != '/' || !std::filesystem::is_regular_file(path.str()) ||
+      access(path.c_str(), X_OK) != 0) {
+    GameLog("Lobby program not started: not an executable file");
+    return false;
+  }
+  return SpawnProgram(path.str(), {});
 }
 
 bool GameClientApp::TakeEnterData(const EnterData& data) {

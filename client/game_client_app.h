@@ -28,6 +28,7 @@ class LobbyLink;
 class PortraitImageLists;
 class SkinService;
 class TableNotifyHandler;
+struct TableStateRecord;
 
 // The log's base name and flag word for the client.
 constexpr char kClientLogName[] = "Game";
@@ -54,6 +55,8 @@ class GameClientApp {
   virtual int32_t GetEnterOption() { return 0; }
   // Where the enter and resync answers are kept; empty in the base.
   virtual std::span<uint8_t> GetEnterAnswerBuffer() { return {}; }
+  // The table state the server sent last; none in the base.
+  virtual const TableStateRecord* GetStoredTableState() const { return nullptr; }
   // The base plays nothing; the game plays its program sounds.
   virtual void PlayGameSound(int /*soundId*/, int /*soundFlags*/) {}
 
@@ -82,9 +85,25 @@ class GameClientApp {
   // The lobby's sign for the own user; empty without the lobby or without an
   // answer in time.
   std::string RequestSign();
+  // Opens the address in the user's browser, signed when asked, with a
+  // status text while it starts; the main window hears UM_URL_OPENED.
+  void OpenUrl(const std::string& url, bool sign);
+  // With `sign`, the lobby's sign for the own user joined to the query, but
+  // only for an address on the platform site's own host; else unchanged.
+  std::string AddSignToUrl(const std::string& url, bool sign);
+  // Starts a second copy of the program with the current fields (looker-on
+  // 0, relaunched 1); false, nothing started, when a text of the fields
+  // holds '|' or '"', which would change the fields.
+  bool Relaunch();
+  // Starts a second copy of the program with these arguments.
+  bool RelaunchWithArgs(const std::vector<std::string>& args);
   // Where the wait dialog hands the lobby's sign answers in.
   SignRequests& GetSignRequests() { return signRequests_; }
   bool IsGameRunning() const { return gameRunning_; }
+  // Whether a round runs at the table: the stored table state's round bit.
+  bool IsGameInProgress() const;
+  // Whether the lobby of the command line is still there.
+  bool IsLobbyAlive() const;
   void SetGameRunning(bool running) { gameRunning_ = running; }
 
   // The lobby's command line, split into the fields above; false (with the
@@ -222,6 +241,7 @@ class GameClientApp {
   bool resumedGame_ = false;
   bool gameRunning_ = false;
   std::unique_ptr<CommThreadControl> commThread_;
+  platform::TargetHandle mainWindow_ = 0;
   std::unique_ptr<LobbyLink> lobbyLink_;
   // Kept until exit, so that a late answer still finds its request.
   SignRequests signRequests_;

@@ -54,7 +54,7 @@ void TableNotifyHandler::OnNotification(int32_t code, NotifyData data) {
   }
 }
 
-bool TableNotifyHandler::IsGameInProgress() const { return app_.IsGameRunning(); }
+bool TableNotifyHandler::IsGameInProgress() const { return app_.IsGameInProgress(); }
 
 TableChatNotices* TableNotifyHandler::GetChatView() { return frame_ ? frame_->GetChatView() : nullptr; }
 

@@ -437,3 +437,54 @@ TEST_F(GameClientAppStartupTest, WithoutACommunicationThreadStartUpEndsWithABox)
 }
 
 }  // namespace
+
+namespace {
+
+// The base's own lobby start, without the test app's stand-in.
+class LobbyStartApp : public GameClientApp {
+ public:
+  LobbyStartApp() : GameClientApp("hook", 21327, 4, 0) {}
+};
+
+TEST_F(GameClientAppFilesTest, TheSignGoesOnlyToThePlatformsOwnPages) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.ParseCommandLine("8|host|2|3|4|500|6|2|0", boxes));
+  WriteGameIni("[CLIENT]\r\nSiteAddress=http://Site.Example/\r\n");
+  struct Case {
+    const char* url;
+    bool sign;
+    const char* result;
+  };
+  // Without a lobby the sign is empty, but the query shows where it would go.
+  const Case cases[] = {
+      {"http://site.example/page", false, "http://site.example/page"},
+      {"http://site.example/page", true, "http://site.example/page?uid=500&sign="},
+      {"https://user@SITE.example:8080/p?x=1", true, "https://user@SITE.example:8080/p?x=1&uid=500&sign="},
+      {"http://elsewhere.example/page", true, "http://elsewhere.example/page"},
+      {"http://elsewhere.example\\.site.example/", true, "http://elsewhere.example\\.site.example/"},
+      {"file:///etc/passwd", true, "file:///etc/passwd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app.AddSignToUrl(c.url, c.sign), c.result) << c.url;
+}
+
+TEST_F(GameClientAppFilesTest, RelaunchRefusesFieldsThatWouldChangeTheLineAndTheLobbyMustBeAProgram) {
+  TestApp app;
+  ScriptedBoxes boxes;
+  // A quote in the title would end the relaunched line's argument early.
+  ASSERT_TRUE(app.ParseCommandLine("8|host|2|3|4|500|6|2|0|0|a\"b", boxes));
+  ASSERT_EQ(app.GetWindowTitle(), "a\"b");
+  EXPECT_FALSE(app.Relaunch());
+  EXPECT_FALSE(app.IsRelaunched());
+
+  // kbnr.ini names lobby/lobby.exe: missing, then present but not executable, then executable.
+  LobbyStartApp lobbyApp;
+  EXPECT_FALSE(lobbyApp.StartLobby());
+  const std::string exe = scratch.path() + "lobby/lobby.exe";
+  std::ofstream(exe) << "#!/bin/sh\nexit 0\n";
+  EXPECT_FALSE(lobbyApp.StartLobby());
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(lobbyApp.StartLobby());
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "client/game_connection.h"
 #include "client/lobby_records.h"
 #include "game/record_io.h"
+#include "game/table_state.h"
 #include "net/byte_order.h"
 
 namespace clienttest {
@@ -67,6 +68,9 @@ class NotifyTestApp : public GameClientApp {
   }
   GameConnection* GetConnection() override { return &connection; }
   void PlayGameSound(int soundId, int flags) override { sounds.emplace_back(soundId, flags); }
+  const TableStateRecord* GetStoredTableState() const override { return &tableState; }
+  // A round runs at the table.
+  void SetRoundRunning(bool running) { tableState.StatusFlags = running ? 1 : 0; }
 
   PlayerRecord& Seat(int chair, int32_t userId, const char* name, const char* nick = "") {
     PlayerRecord& r = PlayerSlot(chair);
@@ -80,6 +84,7 @@ class NotifyTestApp : public GameClientApp {
 
   CountingConnection connection{*this};
   std::vector<std::pair<int, int>> sounds;
+  TableStateRecord tableState;
 };
 
 }  // namespace clienttest

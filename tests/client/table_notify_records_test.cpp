@@ -82,7 +82,7 @@ TEST_F(TableNotifyRecordsTest, APlayerSitsDownOnlyOnAChairOfTheRecordsAndNotDuri
 
   frame.calls.clear();
   for (int32_t chair : {-1, 8, 1000000}) handler.OnNotification(NTF_PLAYER_SAT_DOWN, SatDown(6004, chair, "x"));
-  app.SetGameRunning(true);
+  app.SetRoundRunning(true);
   handler.OnNotification(NTF_PLAYER_SAT_DOWN, SatDown(6004, 3, "x"));
   EXPECT_EQ(app.FindUserRecord(6004), nullptr);
   EXPECT_TRUE(frame.calls.empty());
