@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine_core.h"
+#include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/script/script_blocks.h"
 #include "engine/script/script_instance.h"
@@ -85,7 +86,15 @@ bool ScriptInterpreter::IsRunning(const ScriptInstance* instance) const {
 }
 
 int ScriptInterpreter::RunInstance(ScriptInstance* instance) {
-  for (;;) {
+  for (uint64_t statements = 0;; ++statements) {
+    if (statements >= statementBudget_) {
+      const TypedValue name = instance->GetScriptName();
+      EngineLog("Script %.*s ran %llu statements without waiting and was ended",
+                static_cast<int>(name.Length()), name.GetText().data(),
+                static_cast<unsigned long long>(statementBudget_));
+      FinishInstance(instance);
+      return SCRIPT_ERROR;
+    }
     int status = instance->ExecuteStatement();
     if (status == SCRIPT_DONE) break;
     if (status == SCRIPT_CALL) status = CallFunction(instance);

@@ -49,7 +49,12 @@ class ScriptInterpreter : public EngineNode {
   int OnMessage(EngineMessage* msg) override;
 
   // Drives an instance until it ends, is suspended or fails; the final status.
+  // An instance that runs more statements than the budget without a wait is
+  // ended with a line in the engine log (SCRIPT_ERROR): a script that never
+  // waits must not stop the program.
   virtual int RunInstance(ScriptInstance* instance);
+  static constexpr uint64_t kStatementBudget = 10'000'000;
+  void SetStatementBudget(uint64_t statements) { statementBudget_ = statements; }
   // The built-in groups, the game's hook, then the loaded scripts.
   virtual int CallFunction(ScriptInstance* instance);
   // The game's override point: SCRIPT_NOT_HANDLED here.
@@ -117,6 +122,7 @@ class ScriptInterpreter : public EngineNode {
   uint32_t instanceCounter_ = 0;
   std::map<TypedValue, std::unique_ptr<ScriptInstance>> compiled_;
   std::list<std::unique_ptr<ScriptInstance>> running_;
+  uint64_t statementBudget_ = kStatementBudget;
   ScriptVariables globals_;
 
   // The expression compiler's work areas.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/script/script_instance.h"
 #include "engine/script/toast_text.h"
 #include "test_interpreter.h"
+#include "tests/engine/resource/program_scratch.h"
 
 namespace {
 
@@ -41,6 +43,22 @@ TEST_F(ScriptExecutorTest, BranchesTakeOneBody) {
   EXPECT_EQ(in->records, (Records{"小", "一", "完"}));
   EXPECT_TRUE(in->errors.empty());
   EXPECT_EQ(in->GetRunningScriptCount(), 0u);
+}
+
+TEST_F(ScriptExecutorTest, AScriptThatNeverWaitsIsEndedAndLogged) {
+  ProgramScratch program;
+  in->SetStatementBudget(5000);
+  EXPECT_EQ(Run("i = 0;\r\n当 (1) { i = i + 1; }"), SCRIPT_ERROR);
+  EXPECT_EQ(in->GetRunningScriptCount(), 0u);
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(program / "")) {
+    if (entry.path().extension() == ".log") log += program.Read(entry.path().filename().string());
+  }
+  EXPECT_NE(log.find("5000 statements without waiting"), std::string::npos) << log;
+  // The interpreter goes on with the next script.
+  in->LoadScripts(TypedValue::FromText("脚本开始 后续();\r\n记录(\"后\");\r\n脚本结束;"));
+  EXPECT_EQ(in->RunScriptByName("后续", ""), SCRIPT_DONE);
+  EXPECT_EQ(in->records, (Records{"后"}));
 }
 
 TEST_F(ScriptExecutorTest, LoopsRunTheirBodies) {
