@@ -7,6 +7,11 @@
 
 #include <vector>
 
+#include "client/text_helpers.h"
+
+// A copy in which every pixel of the mask colour is transparent.
+QImage MaskedImage(const QImage& image, ColorRef maskColor);
+
 class ImageList {
  public:
   explicit ImageList(QSize size) : size_(size) {}

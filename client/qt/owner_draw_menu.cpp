@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "client/qt/gui_fonts.h"
-#include "client/qt/qt_colors.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -14,13 +13,7 @@ namespace {
 std::unique_ptr<ImageList> IconsFromStrip(const QImage& strip, ColorRef maskColor) {
   auto list = std::make_unique<ImageList>(QSize(OwnerDrawMenu::kIconWidth, OwnerDrawMenu::kIconHeight));
   if (strip.isNull()) return list;
-  QImage masked = strip.convertToFormat(QImage::Format_ARGB32);
-  const QRgb mask = ToQColor(maskColor).rgb() & RGB_MASK;
-  for (int y = 0; y < masked.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-    for (int x = 0; x < masked.width(); ++x)
-      if ((line[x] & RGB_MASK) == mask) line[x] = 0;
-  }
+  const QImage masked = MaskedImage(strip, maskColor);
   for (int x = 0; x + OwnerDrawMenu::kIconWidth <= masked.width(); x += OwnerDrawMenu::kIconWidth)
     list->Add(masked.copy(x, 0, OwnerDrawMenu::kIconWidth, std::min(masked.height(), OwnerDrawMenu::kIconHeight)));
   return list;
