@@ -1,0 +1,81 @@
+#include "client/qt/popup_notify_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "client/client_startup_services.h"
+#include "client/game_client_app.h"
+#include "client/qt/hyperlink_static.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/ui_thread_loop.h"
+#include "tests/client/qt/qt_test_support.h"
+#include "tests/platform/message_test_support.h"
+
+namespace {
+
+void RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < timeoutMs) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+
+TEST(PopupNotifyDialogTest, RisesToTheBaselineStaysAndSinksAwayAndTheNextOneStandsFurtherLeft) {
+  TestApp();
+  QPointer<PopupNotifyDialog> first = new PopupNotifyDialog;
+  first->SetColors(0xFFFFFF, 0x808000);
+  first->SetHoldSeconds(30);
+  first->Show(nullptr);
+  auto* second = new PopupNotifyDialog;
+  EXPECT_EQ(second->Left(), first->Left() - 10);
+  delete second;
+
+  RunUntil([&] { return first && first->Slide()->ShownHeight() == PopupNotifyDialog::kHeight; }, 3000);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->height(), PopupNotifyDialog::kHeight);
+  const QImage shot = first->grab().toImage();
+  SaveShot(shot, "popup_notify_dialog");
+  // Upper half plain colour B (teal), the bottom row faded near colour A (white).
+  EXPECT_EQ(PixelColorRef(shot, 100, 10), 0x808000u);
+  EXPECT_GT(qRed(shot.pixel(100, PopupNotifyDialog::kHeight - 1)), 230);
+  first->StartClose();
+  RunUntil([&] { return first.isNull(); }, 5000);
+  EXPECT_TRUE(first.isNull());
+}
+
+class PopupTestApp : public GameClientApp {
+ public:
+  PopupTestApp() : GameClientApp("hook", 21327, 3, 7) {
+    PlayerRecord& r = LookerSlot(0);
+    r.UserId = 7001;
+    SetRecordText(r.UserName, "旁观者");
+    SetRecordText(r.NickName, "小王");
+  }
+};
+
+TEST(PopupNotifyDialogTest, ARequestPopupPostsItsAnswerOnceToItsOwner) {
+  TestApp();
+  platform::UiThreadLoop loop;
+  PopupTestApp app;
+  platform_test::RecordingTarget owner(loop.queue());
+  QPointer<PlayerRequestPopup> popup = new PlayerRequestPopup(app, owner.handle(), 7001);
+  EXPECT_EQ(popup->NameText(), platform::ToQString("旁观者[小王]"));
+  EXPECT_TRUE(popup->ShowsDefaultPortrait());
+  popup->SetHoldSeconds(30);
+  popup->Show(nullptr);
+  popup->Answer(true);
+  popup->Answer(false);
+  loop.queue().RunUntilIdle();
+  ASSERT_EQ(owner.received.size(), 1u);
+  EXPECT_EQ(owner.received[0], (platform_test::Received{UM_REQUEST_ANSWER, 7001, 1}));
+  // Answered, it sinks away at once instead of waiting out its hold.
+  RunUntil([&] { return popup.isNull(); }, 3000);
+  EXPECT_TRUE(popup.isNull());
+}
+
+}  // namespace
