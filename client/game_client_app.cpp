@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "client/portrait_image_lists.h"
 #include "client/skin_service.h"
 #include "client/text_helpers.h"
+#include "client/web_url.h"
 #include "game/game_log.h"
 #include "game/table_state.h"
 #include "net/byte_order.h"
@@ -33,32 +33,6 @@
 extern char** environ;
 
 namespace {
-
-// The host of an http or https address, lower case, without user or port.
-std::optional<std::string> UrlHost(std::string_view url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return std::nullopt;
-  const std::string name = platform::ToLowerAscii(url.substr(0, scheme));
-  if (name != "http" && name != "https") return std::nullopt;
-  std::string_view rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#\\"));
-  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  rest = rest.substr(0, rest.find(':'));
-  if (rest.empty()) return std::nullopt;
-  return platform::ToLowerAscii(rest);
-}
-
-std::string PercentEncode(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += platform::Format("%%%02X", c);
-    }
-  }
-  return out;
-}
 
 // Starts the program with its arguments, without a shell.
 bool SpawnProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -293,13 +267,9 @@ void GameClientApp::OpenUrl(const std::string& url, bool sign) {
 }
 
 std::string GameClientApp::AddSignToUrl(const std::string& url, bool sign) {
-  if (!sign) return url;
-  const std::optional<std::string> host = UrlHost(url);
-  const std::optional<std::string> siteHost = UrlHost(GetSiteAddress());
   // The sign proves who the user is: only the platform's own pages get it.
-  if (!host || !siteHost || *host != *siteHost) return url;
-  const std::string query = platform::Format("uid=%d&sign=%s", line_.userId, PercentEncode(RequestSign()).c_str());
-  return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+  if (!sign || !IsPlatformSiteUrl(url, GetSiteAddress())) return url;
+  return AppendUrlQuery(url, SignQuery(line_.userId, RequestSign()));
 }
 
 bool GameClientApp::Relaunch() {

@@ -4,17 +4,14 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
+#include "platform/qt/http_url.h"
 #include "platform/qt/qt_text.h"
 
 namespace platform {
 
 std::optional<QUrl> BrowserUrl(std::string_view url) {
-  const QUrl parsed(ToQString(url), QUrl::StrictMode);
-  const QString scheme = parsed.scheme();
-  if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty() ||
-      !parsed.userInfo().isEmpty()) {
-    return std::nullopt;
-  }
+  std::optional<QUrl> parsed = ParseHttpUrl(url);
+  if (parsed && !parsed->userInfo().isEmpty()) return std::nullopt;
   return parsed;
 }
 
