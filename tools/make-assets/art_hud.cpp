@@ -352,12 +352,13 @@ void Lid(const ArtFrame& f) {
   const int n = std::stoi(f.entry.Arg(0, "1"));
   const Rgb colours[3] = {Hex(0xE05050), Hex(0x50A0E0), Hex(0xE0C040)};
   const Rgb c = colours[(n - 1) % 3];
-  // A hatch on the saucer's rim: lids 1-3 sit left, middle and right.
-  const double x = f.w * (0.2 + 0.3 * (n - 1)), y = f.h * 0.7;
-  Ellipse(cr, x, y, 14, 8);
-  FillShaded(cr, c, x - 14, y - 8, 28, 1);
-  const double blink = 0.4 + 0.6 * std::fabs(std::sin(f.Phase() * kPi));
-  Ellipse(cr, x, y - 3, 5, 3);
+  // Drawn over the saucer at its centre: hatches 1-3 sit left, middle and
+  // right on the underside of its body.
+  const double x = f.w * (0.5 + 0.26 * (n - 2)), y = f.h * 0.64;
+  Ellipse(cr, x, y, f.w * 0.1, f.h * 0.045);
+  FillShaded(cr, c, x - f.w * 0.1, y - f.h * 0.045, f.w * 0.2, 1.5);
+  const double blink = 0.3 + 0.7 * std::fabs(std::sin(f.Phase() * kPi));
+  Ellipse(cr, x, y - f.h * 0.005, f.w * 0.03, f.h * 0.015);
   SetColour(cr, Hex(0xFFFFC0), blink);
   cairo_fill(cr);
 }

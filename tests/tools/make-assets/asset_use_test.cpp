@@ -1,6 +1,6 @@
 // Every resource that the program asks for by name is made: the game scene
-// sets itself up on the made assets while every lookup that misses is
-// recorded.
+// and the chat's windows set themselves up on the made assets while every
+// lookup that misses is recorded.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,16 @@
 #include "engine/sound/sound_player.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_pictures.h"
+#include "engine/host/scene_window.h"
+#include "engine/host/window_scene_host.h"
 #include "game/table_state.h"
+#include "shell/chat/chat_button_scene.h"
+#include "shell/chat/chat_face_scene.h"
+#include "shell/chat/chat_input_controller.h"
+#include "shell/chat/chat_text_scene.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/thread_queue.h"
 #include "tests/engine/resource/recording_app_hooks.h"
 #include "tests/tools/make-assets/made_assets.h"
 #include "tests/tools/make-assets/missed_lookups.h"
@@ -56,6 +63,61 @@ TEST(AssetUse, TheGameSceneFindsEveryResourceItSetsItselfUpWith) {
   EXPECT_THAT(hooks.boxes, testing::IsEmpty());
   EXPECT_THAT(hooks.exits, testing::IsEmpty());
   scene.Cleanup();
+  ResetEngineClock();
+}
+
+class QuietWindow : public SceneWindow {
+ public:
+  void Invalidate(const platform::Rect&) override {}
+  bool IsCursorInside() const override { return false; }
+};
+
+class QuietBar : public ChatBarListener, public ChatTipWindow, public ChatScrollBar {
+ public:
+  void OnChatBarCommand(ChatBarCommand) override {}
+  void ShowTip(const std::string&) override {}
+  void HideTip() override {}
+  bool IsShown() const override { return false; }
+  void SetShown(bool) override {}
+  void SetRange(int, int, int) override {}
+  void SetPosition(int) override {}
+  int GetMaximum() const override { return 0; }
+  int GetPage() const override { return 0; }
+};
+
+TEST(AssetUse, TheChatWindowsFindEveryResourceTheySetThemselvesUpWith) {
+  const MadeAssets& made = Made();
+  ResetEngineClock();
+  RecordingAppHooks hooks;
+  hooks.visible = true;
+  platform::ScopedFakeClock clock{100000};
+  ClearMissedLookups();
+  // The chat view opens the emoticons' and the chat's packs from the program folder.
+  for (const char* pack : {"faces", "chat"}) EXPECT_GT(LoadResourcePack(made.PackPath(pack), false, nullptr), 0);
+  platform::ThreadQueue queue;  // the hosts' timers live on this thread's queue
+  QuietBar bar;
+  QuietWindow textWindow, barWindow, faceWindow;
+  ChatTextScene text;
+  text.SetScrollBar(&bar);
+  ChatButtonScene buttons;
+  buttons.SetListener(&bar);
+  buttons.SetTipWindow(&bar);
+  ChatFaceScene faces;
+  {
+    WindowSceneHost textHost{textWindow}, barHost{barWindow}, faceHost{faceWindow};
+    textHost.AttachScene(&text, 200, 400);
+    barHost.AttachScene(&buttons, 200, 50);
+    faceHost.AttachScene(&faces, 274, 206);
+    faces.BuildGrid(8, 6, 34, 34);
+    const std::string* index = GetResourceManager().GetBytesByName("表情索引.text");
+    ASSERT_NE(index, nullptr);
+    const std::vector<FaceIndexEntry> entries = ParseFaceIndex(*index);
+    EXPECT_FALSE(entries.empty());
+    for (const FaceIndexEntry& e : entries) faces.AddFace("zqf" + e.code, e.frame, "#" + e.code);
+    faces.NextPage();
+    EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
+  }
+  EXPECT_THAT(hooks.boxes, testing::IsEmpty());
   ResetEngineClock();
 }
 
