@@ -82,6 +82,7 @@ class ScriptedClient {
     return Play(code, std::span<const uint8_t>(bytes));
   }
   HookGameConnection& Connection() { return connection_; }
+  GameInfoStore& Store() { return app_.store; }
   const Seat& seat() const { return seat_; }
 
   // The first notification (of `gameCode` for 229500) not taken yet, taken;

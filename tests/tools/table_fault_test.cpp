@@ -186,5 +186,36 @@ TEST_F(FaultTest, ARecordOutOfRangeOrOfTheWrongSizeIsDroppedAtItsTable) {
   EXPECT_TRUE(server.WaitForClients(2));
 }
 
+TableServerOptions FewConnections() {
+  TableServerOptions options = TestOptions();
+  options.limits.maxConnections = 4;
+  return options;
+}
+
+class CapTest : public TableFixture {
+ protected:
+  CapTest() : TableFixture(FewConnections()) {}
+};
+
+TEST_F(CapTest, AConnectionPastTheCapIsRefusedAndTheOthersStay) {
+  const std::vector<ScriptedClient*> players = JoinTable(1, 2);
+  std::vector<std::unique_ptr<RawClient>> raws;
+  for (int i = 0; i < 2; ++i) raws.push_back(std::make_unique<RawClient>(server.port()));
+  ASSERT_TRUE(server.WaitForClients(4));
+  RawClient oneTooMany(server.port());
+  EXPECT_TRUE(oneTooMany.WaitClosedByServer());
+  EXPECT_TRUE(server.WaitForLog("refuse connection 127.0.0.1:" + std::to_string(oneTooMany.LocalPort()) +
+                                ": too many connections"));
+  ASSERT_TRUE(players[0]->Connection().SendChat("four of us"));
+  EXPECT_TRUE(players[1]->WaitFor(NTF_CHAT));
+  // A place that frees up is taken again.
+  raws.pop_back();
+  ASSERT_TRUE(server.WaitForClients(3));
+  RawClient next(server.port());
+  next.SendGreeting();
+  next.SendRequest(REQ_CHECK_VERSION, {}, true);
+  EXPECT_TRUE(next.ReadAnswer());
+}
+
 }  // namespace
 }  // namespace tabletest

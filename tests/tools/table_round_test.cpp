@@ -179,6 +179,23 @@ TEST_F(RoundTest, APlayerWhoVanishedReturnsToItsSeatWithTheRoundsState) {
   EXPECT_EQ(server.LogLines("chair 0 is taken").size(), 1u);
 }
 
+TEST_F(RoundTest, ThePlatformsQuestionsAreAnsweredFromTheTable) {
+  ScriptedClient* c = JoinTable(7, 1).at(0);
+  HookGameConnection& connection = c->Connection();
+  std::string text;
+  EXPECT_FALSE(connection.QueryGameRunning());
+  EXPECT_FALSE(connection.AskToLeave(text, 700, 0)) << "free to go between rounds";
+  StartRound({c});
+  EXPECT_TRUE(connection.QueryGameRunning());
+  EXPECT_TRUE(connection.AskToLeave(text, 700, 0)) << "asked to stay while playing";
+  ASSERT_TRUE(connection.ResyncGameData());
+  EXPECT_EQ(c->Store().GetTableRecord().StatusFlags & 1, 1);
+  EXPECT_EQ(c->Store().GetTableRecord().Game.RoundLengthMs, 1000);
+  // Leaving mid-round keeps the seat for the round, as a vanished player's.
+  ASSERT_TRUE(connection.LeaveTable(700, 0));
+  EXPECT_TRUE(server.WaitForLog("user 700 dropped from chair 0"));
+}
+
 TEST_F(RoundTest, ALookerOnSeesTheTableButCannotPlay) {
   const std::vector<ScriptedClient*> p = JoinTable(6, 1);
   ScriptedClient* looker = Add(Seat{.table = 6, .chair = 0, .userId = 650, .lookerOn = true});
@@ -193,6 +210,10 @@ TEST_F(RoundTest, ALookerOnSeesTheTableButCannotPlay) {
   EXPECT_EQ(LoadLEInt32(chat->data.data()), 650) << "the sender as the server knows it";
   EXPECT_TRUE(Take(*p[0], GM_FIRE, 100).empty());
   EXPECT_EQ(server.LogLines("a looker-on does not play").size(), 1u);
+  // A ping goes to the others, who answer it themselves.
+  ASSERT_TRUE(looker->Play(GM_PING));
+  EXPECT_TRUE(p[0]->WaitFor(NTF_GAME_MESSAGE, GM_PING));
+  EXPECT_TRUE(Take(*looker, GM_PING, 100).empty());
 }
 
 }  // namespace
