@@ -76,6 +76,8 @@ void ImageButton::SetCaption(std::string_view text, int hMargin, int vMargin, in
   CanvasEntity::Clear(*canvas);
   caption_ = std::string(platform::GbkCut(text, kImageButtonCaptionMax));
   CanvasData* data = CanvasEntity::Data(*canvas);
+  // A button whose picture is missing has a canvas of no size and no pixels.
+  if (data == nullptr) return;
   CaptionPosition pos =
       FitCaption(data->buffer.width, data->buffer.height, caption_, data->style, hMargin, vMargin, fixedSize);
   CanvasEntity::DrawText(*canvas, pos.x, pos.y, caption_);

@@ -6,6 +6,7 @@
 
 #include "client/game_client_app.h"
 #include "engine/render/engine_screen.h"
+#include "shell/chat/chat_popup_menu.h"
 #include "shell/chat/chat_rich_text.h"
 
 namespace {
@@ -15,6 +16,9 @@ constexpr int kBoxParameter = 512;
 constexpr int kPagesBeforeShortThumb = 15;
 
 }  // namespace
+
+ChatTextScene::ChatTextScene() = default;
+ChatTextScene::~ChatTextScene() = default;
 
 void ChatTextScene::OnAttachHost() { Screen().SetBackgroundColor(0xFFFFFF, 1); }
 
@@ -31,6 +35,8 @@ void ChatTextScene::ClearScreen() {
   box_->SetImageFolder(GameClientApp::GetProgramDir() + "skins\\TempImage\\");
   // The colour takes the picture's place.
   box_->SetBackgroundColour(kPageColour);
+  menu_ = std::make_unique<ChatPopupMenu>(*box_);
+  box_->SetPopupMenu(menu_.get());
 }
 
 bool ChatTextScene::Overflows() const { return box_->GetTextHeight() >= box_->GetPageHeight(); }

@@ -5,10 +5,12 @@
 // notch. The bar itself belongs to the window. UI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/host/window_scene.h"
 
+class ChatPopupMenu;
 class ChatRichText;
 
 // The window's vertical scroll bar, with the toolkit's range rules: the
@@ -29,6 +31,9 @@ enum class ChatScrollCode { kLineUp, kLineDown, kPageUp, kPageDown, kThumb, kEnd
 
 class ChatTextScene : public WindowScene {
  public:
+  ChatTextScene();
+  ~ChatTextScene() override;
+
   static constexpr int kScrollBarWidth = 17;
   static constexpr uint32_t kPageColour = 0xCFE8CC;
   static constexpr int kLinesPerNotch = 3;
@@ -39,6 +44,7 @@ class ChatTextScene : public WindowScene {
 
   void SetScrollBar(ChatScrollBar* bar) { bar_ = bar; }
   ChatRichText* GetRichText() const { return box_; }
+  ChatPopupMenu* GetPopupMenu() const { return menu_.get(); }
 
   // Appends in the chat's font; when that made the bar appear or go, the
   // text is laid out again and scrolled to its end.
@@ -54,5 +60,6 @@ class ChatTextScene : public WindowScene {
   bool Overflows() const;
 
   ChatRichText* box_ = nullptr;  // owned by the world
+  std::unique_ptr<ChatPopupMenu> menu_;
   ChatScrollBar* bar_ = nullptr;
 };

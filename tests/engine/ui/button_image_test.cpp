@@ -72,6 +72,14 @@ TEST_F(ImageButtonTest, CreateTakesFrameZeroAndACaptionCanvasThatFollowsThePictu
   EXPECT_EQ(world->GetEntity(captionId), nullptr);
 }
 
+TEST_F(ImageButtonTest, AButtonWithoutItsPictureTakesACaptionAndShowsNothing) {
+  ImageButton* b = Add(std::make_unique<ImageButton>());
+  b->Create("没有这张图", kClickCode, nullptr, 0);
+  b->SetCaption("复制", 0, 0, 0);
+  EXPECT_EQ(b->GetCaption(), "复制");
+  EXPECT_EQ(b->GetPicture()->GetWidth(), 0);
+}
+
 TEST_F(ImageButtonTest, FramesAndSoundsFollowTheMouse) {
   ImageButton* b = Button();
   b->SetSounds(TypedValue::FromInt(29010), TypedValue::FromInt(29011), TypedValue::FromText("leave.wav"));

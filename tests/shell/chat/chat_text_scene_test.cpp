@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/ui/rich_text_box_fixture.h"
+
+#include "shell/chat/chat_popup_menu.h"
 #include "shell/chat/chat_rich_text.h"
 #include "tests/shell/chat/chat_scene_fixture.h"
 
@@ -26,6 +29,7 @@ class FakeBar : public ChatScrollBar {
 class ChatTextSceneTest : public chattest::ChatSceneTest {
  protected:
   ChatTextSceneTest() {
+    RegisterPicture("lq菜单按钮", 40, 18, 4);
     scene.SetScrollBar(&bar);
     host.AttachScene(&scene, 200, 100);
   }
@@ -85,6 +89,20 @@ TEST_F(ChatTextSceneTest, AWheelNotchScrollsThreeLinesAndLessThanANotchNothing) 
   scene.OnScroll(ChatScrollCode::kThumb, 0);
   EXPECT_EQ(box->GetScrollPos(), 0);
   EXPECT_EQ(bar.position, 0);
+}
+
+TEST_F(ChatTextSceneTest, ARightClickOpensTheMenuWithCopyOnlyForASelection) {
+  scene.AppendText("some text\r\n");
+  ChatPopupMenu* menu = scene.GetPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->IsShown());
+  host.OnMouse({.action = MouseAction::kMove, .x = 50, .y = 50});
+  host.OnMouse({.action = MouseAction::kDown, .button = MouseButton::kRight, .flags = 2, .x = 50, .y = 50});
+  host.OnMouse({.action = MouseAction::kUp, .button = MouseButton::kRight, .x = 50, .y = 50});
+  RunFor(20);
+  EXPECT_TRUE(menu->IsShown());
+  EXPECT_FALSE(menu->IsCopyEnabled());
+  EXPECT_GT(menu->Height(), 0);
 }
 
 }  // namespace
