@@ -1,6 +1,7 @@
 #pragma once
-// The chat's rich text box: the chat's markup, a link to "#" that opens
-// nothing, and the chat's own font before each append.
+// The chat's rich text box: the chat's markup with its link buttons that
+// show a tip, a link to "#" that opens nothing, and the chat's own font
+// before each append.
 
 #include <string_view>
 
@@ -18,4 +19,8 @@ class ChatRichText : public RichTextBox {
   void OpenLink(std::string_view address) override;
   // 12 pixels, black (drawn as 0x010101).
   void SelectDefaultFont();
+
+ protected:
+  // The chat's own link button with its tip picture.
+  uint32_t MakeObject(const MarkupObject& object) override;
 };

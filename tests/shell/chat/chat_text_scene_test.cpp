@@ -6,6 +6,7 @@
 
 #include "shell/chat/chat_popup_menu.h"
 #include "shell/chat/chat_rich_text.h"
+#include "shell/chat/chat_url_button.h"
 #include "tests/shell/chat/chat_scene_fixture.h"
 
 namespace {
@@ -103,6 +104,44 @@ TEST_F(ChatTextSceneTest, ARightClickOpensTheMenuWithCopyOnlyForASelection) {
   EXPECT_TRUE(menu->IsShown());
   EXPECT_FALSE(menu->IsCopyEnabled());
   EXPECT_GT(menu->Height(), 0);
+}
+
+TEST_F(ChatTextSceneTest, TheChatsLinkButtonShowsItsTipOverTheMouseAndOpensItsAddress) {
+  RegisterPicture("lq按钮", 30, 16, 4);
+  RegisterPicture("lq提示", 50, 20, 1);
+  FakeDesktop desktop;
+  scene.GetRichText()->EnableLinks(true);
+  scene.AppendText("see <url_btn2=http://localhost/x,lq按钮,lq提示> here\r\n");
+  RunFor(50);
+  ChatUrlButton* button = nullptr;
+  for (uint32_t id : scene.GetRichText()->GetPlacedControls()) {
+    ControlRecord* record = scene.World().GetControl(id);
+    if (record != nullptr && (button = dynamic_cast<ChatUrlButton*>(record->owner)) != nullptr) break;
+  }
+  ASSERT_NE(button, nullptr);
+  Entity* picture = button->GetBoundEntity();
+  ASSERT_NE(picture, nullptr);
+  const int x = picture->GetX();
+  const int y = picture->GetY();
+  host.OnMouse({.action = MouseAction::kMove, .x = x - 2, .y = y});
+  host.OnMouse({.action = MouseAction::kMove, .x = x, .y = y});
+  RunFor(200);
+  Entity* tip = button->GetTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->IsVisible());
+  ASSERT_LT(y, tip->GetHeight());
+  EXPECT_EQ(tip->GetTop(), 0);  // its bottom would be at the point, but that crosses the top
+  EXPECT_EQ(tip->GetLeft(), x);
+  EXPECT_GT(tip->GetAlpha(), 0.5);  // faded in
+
+  host.OnMouse({.action = MouseAction::kDown, .button = MouseButton::kLeft, .flags = 1, .x = x, .y = y});
+  host.OnMouse({.action = MouseAction::kUp, .button = MouseButton::kLeft, .x = x, .y = y});
+  RunFor(50);
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://localhost/x"});
+
+  host.OnMouse({.action = MouseAction::kMove, .x = 5, .y = 90});
+  RunFor(20);
+  EXPECT_FALSE(tip->IsVisible());
 }
 
 }  // namespace
