@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/client_startup_services.h"
+#include "client/comm_thread.h"
 #include "client/comm_thread_control.h"
 #include "client/game_connection.h"
 #include "client/game_frame.h"
@@ -91,6 +92,11 @@ int GameClientApp::ExitInstance() {
   if (SkinService* skin = GetSkinManager()) skin->UnloadSkin();
   StopCommThread();
   return 0;
+}
+
+std::unique_ptr<CommThreadControl> GameClientApp::CreateCommThread() {
+  if (!waitDialog_) return nullptr;
+  return std::make_unique<CommThread>(*waitDialog_, signRequests_);
 }
 
 bool GameClientApp::StartCommThread(ClientStartupServices& services) {

@@ -28,6 +28,7 @@ class LobbyLink;
 class PortraitImageLists;
 class SkinService;
 class TableNotifyHandler;
+class WaitDialogSink;
 struct TableStateRecord;
 
 // The log's base name and flag word for the client.
@@ -124,6 +125,10 @@ class GameClientApp {
   // list, with '1' to the second (GBK names, in the order listed).
   void ListSoundSets(std::vector<std::string>& first, std::vector<std::string>& second) const;
 
+  // The wait dialog the communication thread drives (not owned), named by the
+  // window side before start-up.
+  void SetWaitDialog(WaitDialogSink* dialog) { waitDialog_ = dialog; }
+
   // The window side's portrait lists (not owned); none until it installs them.
   void SetPortraitImageLists(PortraitImageLists* lists) { portraitLists_ = lists; }
   // Loads a portrait once: the file of the lobby's portrait folder, else the
@@ -214,9 +219,9 @@ class GameClientApp {
   std::string GetSkinWebPageUrl() const;
 
  protected:
-  // The window side's communication thread; none in the base, so start-up
-  // fails there.
-  virtual std::unique_ptr<CommThreadControl> CreateCommThread() { return nullptr; }
+  // The communication thread over the wait dialog the window side named;
+  // none without one, so start-up fails then.
+  virtual std::unique_ptr<CommThreadControl> CreateCommThread();
   // Waits on the UI thread (tests shorten it).
   virtual void PauseAfterFailedConnect();
 
@@ -242,6 +247,7 @@ class GameClientApp {
   bool gameRunning_ = false;
   std::unique_ptr<CommThreadControl> commThread_;
   platform::TargetHandle mainWindow_ = 0;
+  WaitDialogSink* waitDialog_ = nullptr;
   std::unique_ptr<LobbyLink> lobbyLink_;
   // Kept until exit, so that a late answer still finds its request.
   SignRequests signRequests_;

@@ -5,19 +5,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "client/client_startup_services.h"
+#include "client/comm_thread.h"
 #include "client/comm_thread_control.h"
 #include "client/game_connection.h"
+#include "client/game_frame.h"
 #include "client/lobby_paths.h"
 #include "client/portrait_image_lists.h"
 #include "net/byte_order.h"
+#include "platform/desktop.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/thread_queue.h"
 #include "tests/net/frame_test_util.h"
 #include "tests/net/loopback_peer.h"
+#include "tests/platform/message_test_support.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -485,6 +490,77 @@ TEST_F(GameClientAppFilesTest, RelaunchRefusesFieldsThatWouldChangeTheLineAndThe
   EXPECT_FALSE(lobbyApp.StartLobby());
   std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
   EXPECT_TRUE(lobbyApp.StartLobby());
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingWaitDialog : public WaitDialogSink {
+ public:
+  void ShowStatus(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(text);
+  }
+  void HideStatus() override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back("(hidden)");
+  }
+  std::vector<std::string> Texts() {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+class RecordingDesktop : public platform::Desktop {
+ public:
+  bool OpenUrl(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  bool SetClipboardText(std::string_view) override { return false; }
+  bool IsControlKeyDown() const override { return false; }
+  platform::HttpResponse HttpGet(std::string_view, const platform::HttpGetLimits&,
+                                 const platform::HttpCancelFlag*) override {
+    return {};
+  }
+  std::vector<std::string> opened;
+};
+
+TEST(GameClientAppWindowsTest, TheCommunicationThreadRunsTheWaitDialogAndAnOpenedAddressIsAnnounced) {
+  platform::ThreadQueue ui;
+  RecordingWaitDialog dialog;
+  RecordingDesktop desktop;
+  platform::InstallDesktop(&desktop);
+  platform_test::RecordingTarget mainWindow(ui);
+  {
+    LobbyStartApp app;
+    ScriptedBoxes boxes;
+    EXPECT_FALSE(app.StartCommThread(boxes));  // no wait dialog named yet
+    app.SetWaitDialog(&dialog);
+    ASSERT_TRUE(app.StartCommThread(boxes));
+    app.RegisterGameWindow(mainWindow.handle());
+
+    const std::string url = "http://localhost/a/very/long/address/of/the/results/page";
+    app.OpenUrl(url, false);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{url});
+    ui.RunUntilIdle();
+    ASSERT_EQ(mainWindow.received.size(), 1u);
+    EXPECT_EQ(mainWindow.received[0].code, UM_URL_OPENED);
+    for (int i = 0; i < 400 && dialog.Texts().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The status shows the address's first 32 characters.
+    ASSERT_EQ(dialog.Texts().size(), 1u);
+    EXPECT_EQ(dialog.Texts()[0], "正在打开" + url.substr(0, 32) + "...");
+
+    app.StopCommThread();
+    EXPECT_EQ(dialog.Texts().back(), "(hidden)");
+    app.StopCommThread();
+  }
+  platform::InstallDesktop(nullptr);
 }
 
 }  // namespace
