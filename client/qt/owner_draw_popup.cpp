@@ -11,6 +11,9 @@
 
 namespace {
 
+// The desktop's check-mark width at 96 dots per inch.
+constexpr int kMenuCheckWidth = 13;
+
 // Sizes of the popup's items and frame as the menu measures them.
 class OwnerDrawMenuStyle : public QProxyStyle {
  public:
@@ -24,8 +27,11 @@ class OwnerDrawMenuStyle : public QProxyStyle {
     const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
     QString text = item->text;
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    const QSize measured = MeasureMenuItem(separator, QFontMetrics(MenuFont()).horizontalAdvance(text));
-    // The popup leaves out items of no width; the widest item sets the width anyway.
+    QSize measured = MeasureMenuItem(separator, QFontMetrics(MenuFont()).horizontalAdvance(text));
+    // The desktop widens every owner-drawn item by its check-mark width, on
+    // which the text box's end (an icon width before the right) relies. The
+    // popup leaves out items of no width.
+    if (!separator) measured.rwidth() += kMenuCheckWidth;
     return measured.expandedTo(QSize(1, 0));
   }
 

@@ -13,8 +13,6 @@
 #include "platform/qt/qt_text.h"
 #include "tests/client/notify_fixtures.h"
 #include "tests/client/qt/qt_test_support.h"
-#include "tests/client/skin/qt/test_skin.h"
-#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -148,9 +146,8 @@ TEST_F(GamePlayerViewTest, RightClicksOnTheHeaderOrBelowTheRowsShowNoMenu) {
 }
 
 TEST_F(GamePlayerViewTest, OwnRowIsBoldAndPlayersShowPortraitsInASkin) {
-  platform_test::ScratchDir folder;
   SkinEngine engine;
-  ASSERT_EQ(engine.LoadSkin(skin_test::WriteTestSkin(folder.path(), "test", 0), 1), 1);
+  ASSERT_EQ(engine.LoadSkin(AssetSkinIni("skin1"), 1), 1);
   ColumnListCtrl& list = view.List();
   EXPECT_TRUE(list.model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
   EXPECT_FALSE(list.model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());

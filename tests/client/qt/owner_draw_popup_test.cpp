@@ -139,6 +139,16 @@ TEST_F(MenuDrawingTest, PlayerMenuScreenshots) {
     const QRect selected = shown.actionGeometry(shown.actions().at(2));
     EXPECT_EQ(selected.height(), 19);
     EXPECT_EQ(shown.actionGeometry(shown.actions().at(1)).height(), kMenuBarHeight / 2);
+    // Each text fits between its start and the box's end an icon width before the right.
+    QFont bold = MenuFont();
+    bold.setBold(true);
+    for (int i = 0; i < popup.ItemCount(); ++i) {
+      const QRect item = shown.actionGeometry(shown.actions().at(i));
+      const QString label = popup.Item(i).text.section(QLatin1Char('\t'), 0, 0);
+      const int needed = QFontMetrics(popup.Item(i).command == 1901 ? bold : MenuFont()).horizontalAdvance(label);
+      if (popup.Item(i).IsSeparator()) continue;
+      EXPECT_GE(item.width() - 25 - 16, needed) << i;
+    }
     const QColor fill = shot.pixelColor(selected.right() - 4, selected.center().y());
     const ColorRef want = flat ? LightenColor(GetSysColor(SysColor::kHighlight), 0.7) : GetSysColor(SysColor::kHighlight);
     EXPECT_EQ(static_cast<ColorRef>(fill.red() | fill.green() << 8 | fill.blue() << 16), want);

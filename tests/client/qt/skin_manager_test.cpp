@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "client/qt/owner_draw_menu.h"
+#include "client/qt/owner_draw_popup.h"
+#include "client/skin/qt/skin_engine.h"
+#include "platform/qt/qt_text.h"
 #include "client/skin/skin_library.h"
 #include "platform/ini_file.h"
 #include "platform/path.h"
@@ -188,6 +192,41 @@ TEST_F(SkinManagerTest, SkinIniGettersReadTheCurrentSkinWithTheirDefaults) {
   icon.fill(Qt::blue);
   ASSERT_TRUE(icon.save(QString::fromStdString(scratch.path() + "skins/full/skin.ico"), "ICO"));
   EXPECT_FALSE(skins.LoadSkinIcon(full).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// The program folder's own skins, loaded through the skin engine, and the
+// skin menu they give.
+TEST(SkinManagerAssets, TheProgramsSkinsLoadAndFillTheSkinMenu) {
+  TestApp();
+  platform_test::ScratchDir scratch;
+  platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
+  std::string gameIni = scratch.path() + "game.ini";
+  std::replace(gameIni.begin(), gameIni.end(), '/', '\\');
+  SkinEngine engine;
+  SkinManager skins(engine, gameIni);
+  EXPECT_EQ(skins.LoadSkin(), 1);
+  EXPECT_TRUE(engine.HasSkin());
+  EXPECT_TRUE(skins.IsCurrentSkin(AssetSkinIni("skin1")));
+  ASSERT_GE(skins.Skins().size(), 2u);
+
+  OwnerDrawMenu menu;
+  skins.BuildSkinMenu(menu);
+  OwnerDrawMenu& popup = *menu.GetSubMenu(0);
+  const int count = static_cast<int>(skins.Skins().size());
+  ASSERT_EQ(popup.ItemCount(), count + 2);
+  EXPECT_TRUE(popup.Item(0).IsChecked());
+  EXPECT_EQ(popup.Item(0).text, platform::ToQString(skins.GetSkinName(AssetSkinIni("skin1"))));
+  EXPECT_FALSE(popup.Item(1).IsChecked());
+  OwnerDrawPopup shown(popup);
+  shown.adjustSize();
+  shown.setActiveAction(shown.actions().at(1));
+  SaveShot(shown.grab().toImage(), "skin_menu");
+  skins.UnloadSkin();
+  EXPECT_FALSE(engine.HasSkin());
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "client/skin/qt/skin_engine.h"
 #include "client/system_colors.h"
 #include "tests/client/qt/qt_test_support.h"
-#include "tests/client/skin/qt/test_skin.h"
-#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -119,9 +117,8 @@ TEST_F(SkinSplitterTest, StyleTwoWithoutBitmapsIsTheToolkitsBarAndAStyleOutOfRan
 // The main frame's layout in the skin: the game pane, then four panes on the
 // right, every bar in style 2 with the skin's splitter bitmaps.
 TEST_F(SkinSplitterTest, FrameLayoutInASkinScreenshot) {
-  platform_test::ScratchDir folder;
   SkinEngine engine;
-  ASSERT_EQ(engine.LoadSkin(skin_test::WriteTestSkin(folder.path(), "test", 0), 1), 1);
+  ASSERT_EQ(engine.LoadSkin(AssetSkinIni("skin1"), 1), 1);
   const QPixmap vertical = engine.GetBitmapRes("SplitterVerBK");
   const QPixmap horizontal = engine.GetBitmapRes("SplitterHorBK");
   ASSERT_FALSE(vertical.isNull());
