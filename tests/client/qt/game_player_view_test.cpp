@@ -12,6 +12,7 @@
 #include "client/system_colors.h"
 #include "platform/qt/qt_text.h"
 #include "tests/client/notify_fixtures.h"
+#include "tests/client/qt/asset_skins.h"
 #include "tests/client/qt/qt_test_support.h"
 
 namespace {

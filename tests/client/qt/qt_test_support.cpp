@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,12 +37,6 @@ void SaveShot(const QImage& image, const char* name) {
   if (out == nullptr) return;
   std::filesystem::create_directories(out);
   image.save(QString::fromUtf8(out) + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
-}
-
-std::string AssetSkinIni(const char* folder) {
-  std::string path = std::string(HG_PROGRAM_DIR) + "skins/" + folder + "/skin.ini";
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
 }
 
 unsigned PixelColorRef(const QImage& image, int x, int y) {

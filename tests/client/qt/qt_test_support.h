@@ -6,17 +6,11 @@
 #include <QImage>
 #include <QString>
 
-#include <string>
-
 // Made on first use and kept until the process ends.
 QApplication& TestApp();
 
 // Saves the picture as <name>.png into $HG_TEST_OUTPUT (nothing when unset).
 void SaveShot(const QImage& image, const char* name);
-
-// The asset maker's skin.ini of that skin folder ("skin1", "skin2"), as a
-// program path.
-std::string AssetSkinIni(const char* folder);
 
 // The pixel's colour as a COLORREF (0x00BBGGRR).
 unsigned PixelColorRef(const QImage& image, int x, int y);

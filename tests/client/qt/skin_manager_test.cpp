@@ -14,6 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "tests/client/qt/asset_skins.h"
 #include "tests/client/qt/qt_test_support.h"
 #include "tests/platform/scratch_dir.h"
 

@@ -8,6 +8,7 @@
 
 #include "client/skin/qt/skin_engine.h"
 #include "client/system_colors.h"
+#include "tests/client/qt/asset_skins.h"
 #include "tests/client/qt/qt_test_support.h"
 
 namespace {
