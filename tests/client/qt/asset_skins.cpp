@@ -1,9 +1,7 @@
 #include "tests/client/qt/asset_skins.h"
 
-#include <algorithm>
+#include "tests/client/skin/qt/test_skin.h"
 
 std::string AssetSkinIni(const char* folder) {
-  std::string path = std::string(HG_PROGRAM_DIR) + "skins/" + folder + "/skin.ini";
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  return skin_test::ProgramPathOf(std::string(HG_PROGRAM_DIR) + "/skins/" + folder + "/skin.ini");
 }

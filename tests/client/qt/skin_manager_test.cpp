@@ -204,7 +204,7 @@ namespace {
 TEST(SkinManagerAssets, TheProgramsSkinsLoadAndFillTheSkinMenu) {
   TestApp();
   platform_test::ScratchDir scratch;
-  platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
+  platform::ScopedProgramDir programDir{platform::NativePath(std::string(HG_PROGRAM_DIR) + "/")};
   std::string gameIni = scratch.path() + "game.ini";
   std::replace(gameIni.begin(), gameIni.end(), '/', '\\');
   SkinEngine engine;
