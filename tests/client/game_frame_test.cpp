@@ -1,5 +1,7 @@
 #include "client/game_frame.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/thread_queue.h"
 #include "platform/file.h"
 #include "tests/client/recording_notify_handler.h"
+#include "tests/platform/loopback_http_server.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -139,10 +142,12 @@ class TestFrame : public GameFrame {
  public:
   using GameFrame::GameFrame;
   bool connected = true;
+  std::vector<std::string> notifyTexts;
 
  protected:
   void PauseAfterFailedEntry() override { calls.push_back("Pause"); }
   bool IsConnected() const override { return connected; }
+  void ShowNotifyText(const std::string& text) override { notifyTexts.push_back(text); }
 
  public:
   Calls calls;
@@ -159,9 +164,10 @@ class GameFrameTest : public ::testing::Test {
     platform::PostMessage(frame.handle(), WM_COPYDATA, kLobbyWindow, 0, std::move(payload));
     queue.RunUntilIdle();
   }
-  std::vector<uint8_t> EnterBytes(int ownChair = 1) {
+  std::vector<uint8_t> EnterBytes(int ownChair = 1, int32_t notifyInterval = 0, const std::string& notifyBase = "") {
     EnterData data;
-    data.room.NotifyIntervalS = 0;
+    data.room.NotifyIntervalS = notifyInterval;
+    SetRecordText(data.room.NotifyBaseUrl, notifyBase.c_str());
     PlayerRecord own;
     own.UserId = kOwnId;
     own.Chair = ownChair;
@@ -359,6 +365,35 @@ TEST_F(GameFrameTest, ASkinCommandChangesOnlyToAnotherExistingSkin) {
   platform::PostMessage(frame.handle(), UM_SKIN_COMMAND, GameFrame::kSkinPageCommand);
   queue.RunUntilIdle();
   EXPECT_EQ(calls, (Calls{"Open:" + app.GetSkinWebPageUrl()}));
+}
+
+TEST_F(GameFrameTest, TheNotifyFileIsFetchedEachIntervalAndOnlyANotifyTextIsTaken) {
+  platform_test::ScratchDir dir;
+  platform::ScopedProgramDir programDir(platform::NativePath(dir.path()));
+  LoopbackHttpServer http;
+  // The remote path is joined with its own slash, as the lobby's base has none.
+  http.Serve("//notify/game/7.txt", {200, "<NOTIFY>今晚有活动"});
+  Lobby(LOBBY_CD_ENTER, EnterBytes(1, 2, "127.0.0.1:" + std::to_string(http.Port())));
+  ASSERT_TRUE(frame.IsTimerSet(GameFrame::kNotifyTimer));
+
+  const auto waitForRequests = [&](size_t count) {
+    for (int i = 0; i < 400 && http.Requests().size() < count; ++i) usleep(5000);
+    for (int i = 0; i < 100; ++i) {
+      usleep(2000);
+      queue.RunUntilIdle();
+    }
+  };
+  After(2000);
+  waitForRequests(1);
+  ASSERT_EQ(frame.notifyTexts.size(), 1u);
+  EXPECT_EQ(frame.notifyTexts[0], "<NOTIFY>今晚有活动");
+  // The local copy is read once and removed.
+  EXPECT_FALSE(platform::FileExists(app.GetTempDir() + "0_7.txt"));
+
+  http.Serve("//notify/game/7.txt", {200, "no notify here"});
+  After(2000);
+  waitForRequests(2);
+  EXPECT_EQ(frame.notifyTexts.size(), 1u);
 }
 
 }  // namespace
