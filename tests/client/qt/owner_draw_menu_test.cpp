@@ -168,3 +168,44 @@ TEST(LightenColor, MovesEachChannelTowardWhiteOnlyForFactorsUpToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A toolbar of two 16 x 15 buttons on the bitmap background colour: a red
+// square, then a blue one.
+class TwoButtonToolbar : public MenuIconSource {
+ public:
+  QImage ToolbarBitmap(int resource) override {
+    QImage strip(32, 15, QImage::Format_RGB32);
+    strip.fill(QColor(0xC0, 0xC0, 0xC0));
+    if (resource != 200) return {};
+    for (int y = 4; y < 11; ++y)
+      for (int x = 4; x < 12; ++x) {
+        strip.setPixelColor(x, y, Qt::red);
+        strip.setPixelColor(16 + x, y, Qt::blue);
+      }
+    return strip;
+  }
+  int ButtonImage(int, uint32_t command) override { return command == 42 ? 1 : -1; }
+};
+
+TEST(OwnerDrawMenu, IconsFromAToolbarResourceAreItsButtonsImageMasked) {
+  TwoButtonToolbar toolbar;
+  OwnerDrawMenu menu;
+  menu.SetTextMeasure(CharCount);
+  menu.SetIconSource(&toolbar);
+  menu.AppendItem(QStringLiteral("blue"), 0, 42, 200);
+  menu.AppendItem(QStringLiteral("not on the toolbar"), 0, 43, 200);
+  menu.AppendItem(QStringLiteral("no such toolbar"), 0, 44, 201);
+  const QImage* blue = menu.Item(0).Icon();
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(blue->pixelColor(6, 6), QColor(Qt::blue));
+  EXPECT_EQ(qAlpha(blue->pixel(1, 1)), 0);  // the background colour is see-through
+  // A command without a button shows the toolbar's first image.
+  ASSERT_NE(menu.Item(1).Icon(), nullptr);
+  EXPECT_EQ(menu.Item(1).Icon()->pixelColor(6, 6), QColor(Qt::red));
+  EXPECT_EQ(menu.Item(2).Icon(), nullptr);
+  EXPECT_EQ(menu.Item(0).iconResource, 200);
+}
+
+}  // namespace
