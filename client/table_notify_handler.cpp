@@ -10,16 +10,10 @@
 
 namespace {
 
-struct Route {
-  int32_t code;
-  void (TableNotifyHandler::*handler)(NotifyData);
-  size_t minLength;  // the fixed fields the operation reads
-};
-
 constexpr size_t kWireRecordBytes = 136;
 constexpr size_t kTableInfoHeaderBytes = 64;
 
-constexpr Route kRoutes[] = {
+constexpr NotifyRoute<TableNotifyHandler> kRoutes[] = {
     {NTF_PLAYER_CALLED, &TableNotifyHandler::OnPlayerCalled, 20},
     {NTF_CHAT, &TableNotifyHandler::OnChatMessage, 0},
     {NTF_SESSION_ENDED, &TableNotifyHandler::OnSessionEnded, 0},
@@ -42,17 +36,7 @@ constexpr Route kRoutes[] = {
 
 }  // namespace
 
-void TableNotifyHandler::OnNotification(int32_t code, NotifyData data) {
-  for (const Route& route : kRoutes) {
-    if (route.code != code) continue;
-    if (data.size() < route.minLength) {
-      GameLog("Notification %d dropped: %zu bytes, %zu needed", code, data.size(), route.minLength);
-      return;
-    }
-    (this->*route.handler)(data);
-    return;
-  }
-}
+void TableNotifyHandler::OnNotification(int32_t code, NotifyData data) { RouteNotification(kRoutes, *this, code, data); }
 
 bool TableNotifyHandler::IsGameInProgress() const { return app_.IsGameInProgress(); }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/table_frame.h"
+#include "game/game_log.h"
 
 class GameClientApp;
 
@@ -37,6 +38,30 @@ constexpr int32_t NTF_SERVER_TEXT = 211200;
 constexpr int32_t NTF_RESULTS_PAGE = 211410;
 
 using NotifyData = std::span<const uint8_t>;
+
+// One code's operation and the fixed fields it reads.
+template <class Handler>
+struct NotifyRoute {
+  int32_t code;
+  void (Handler::*operation)(NotifyData);
+  size_t minLength;
+};
+
+// Calls the operation of `code` on `handler`; false when no route has the
+// code. A notification shorter than its fields is dropped with a log line.
+template <class Handler, size_t N>
+bool RouteNotification(const NotifyRoute<Handler> (&routes)[N], Handler& handler, int32_t code, NotifyData data) {
+  for (const NotifyRoute<Handler>& route : routes) {
+    if (route.code != code) continue;
+    if (data.size() < route.minLength) {
+      GameLog("Notification %d dropped: %zu bytes, %zu needed", code, data.size(), route.minLength);
+    } else {
+      (handler.*route.operation)(data);
+    }
+    return true;
+  }
+  return false;
+}
 
 class TableNotifyHandler {
  public:

@@ -13,13 +13,7 @@
 
 namespace {
 
-struct GameRoute {
-  int32_t code;
-  void (HookGameNotifyHandler::*handler)(NotifyData);
-  size_t minLength;  // the fixed fields the operation reads
-};
-
-constexpr GameRoute kGameRoutes[] = {
+constexpr NotifyRoute<HookGameNotifyHandler> kGameRoutes[] = {
     {NTF_PLAYER_READY, &HookGameNotifyHandler::OnPlayerReady, 16},
     {NTF_NEW_ROUND, &HookGameNotifyHandler::OnNewRound, GameInfoStore::kTableRecordBytes},
     {NTF_ROUND_RESULT, &HookGameNotifyHandler::OnRoundResult, GameInfoStore::kResultRecordBytes},
@@ -42,16 +36,7 @@ HookGameNotifyHandler::HookGameNotifyHandler(GameClientApp& app, HookGameNotifyH
     : TableNotifyHandler(app), host_(host), store_(store) {}
 
 void HookGameNotifyHandler::OnNotification(int32_t code, NotifyData data) {
-  for (const GameRoute& route : kGameRoutes) {
-    if (route.code != code) continue;
-    if (data.size() < route.minLength) {
-      GameLog("Notification %d dropped: %zu bytes, %zu needed", code, data.size(), route.minLength);
-      return;
-    }
-    (this->*route.handler)(data);
-    return;
-  }
-  TableNotifyHandler::OnNotification(code, data);
+  if (!RouteNotification(kGameRoutes, *this, code, data)) TableNotifyHandler::OnNotification(code, data);
 }
 
 TableChatNotices* HookGameNotifyHandler::GetChatView() { return host_.GetGameChatView(); }

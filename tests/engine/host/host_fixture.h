@@ -11,10 +11,20 @@
 #include "engine/core/engine_clock.h"
 #include "engine/host/game_base.h"
 #include "engine/host/game_host_window.h"
+#include "engine/host/scene_window.h"
 #include "platform/clock.h"
 #include "tests/engine/core/log_reader.h"
 #include "tests/engine/core/scratch_dir.h"
 #include "tests/engine/resource/recording_app_hooks.h"
+
+// A scene's window that records the repaints asked of it.
+class RecordingSceneWindow : public SceneWindow {
+ public:
+  void Invalidate(const platform::Rect& rect) override { invalidated.push_back(rect); }
+  bool IsCursorInside() const override { return cursorInside; }
+  std::vector<platform::Rect> invalidated;
+  bool cursorInside = false;
+};
 
 class RecordingWindow : public GameHostWindow {
  public:

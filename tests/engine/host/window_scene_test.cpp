@@ -16,14 +16,6 @@
 
 namespace {
 
-class RecordingSceneWindow : public SceneWindow {
- public:
-  void Invalidate(const platform::Rect& rect) override { invalidated.push_back(rect); }
-  bool IsCursorInside() const override { return cursorInside; }
-  std::vector<platform::Rect> invalidated;
-  bool cursorInside = false;
-};
-
 class TestScene : public WindowScene {
  public:
   void OnAttachHost() override { calls.push_back("OnAttachHost"); }

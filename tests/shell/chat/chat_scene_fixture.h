@@ -6,20 +6,11 @@
 
 #include <vector>
 
-#include "engine/host/scene_window.h"
 #include "engine/host/window_scene_host.h"
 #include "platform/thread_queue.h"
 #include "tests/engine/host/host_fixture.h"
 
 namespace chattest {
-
-class RecordingSceneWindow : public SceneWindow {
- public:
-  void Invalidate(const platform::Rect& rect) override { invalidated.push_back(rect); }
-  bool IsCursorInside() const override { return cursorInside; }
-  std::vector<platform::Rect> invalidated;
-  bool cursorInside = false;
-};
 
 class ChatSceneTest : public HostTest {
  protected:
