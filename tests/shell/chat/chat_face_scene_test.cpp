@@ -104,4 +104,25 @@ TEST_F(ChatFaceSceneTest, TheCursorFrameFollowsTheMouseOverFacesOnly) {
   EXPECT_FALSE(scene.GetCursorFrame()->IsVisible());
 }
 
+TEST_F(ChatFaceSceneTest, RestingOnAFaceShowsItsPreviewWhichKeepsOutOfTheMousesWay) {
+  AddFaces(10);
+  window.cursorInside = true;
+  host.OnMouse({.action = MouseAction::kMove, .x = 34 * 3 + 10, .y = 10});
+  RunFor(1700);  // the router's hover comes after 1.5 s at rest
+  Entity* preview = scene.GetPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->IsVisible());
+  EXPECT_EQ(preview->GetX(), 35);
+  EXPECT_EQ(preview->GetWidth(), ChatFaceScene::kPreviewSize);
+
+  scene.ShowHover(10, 10);  // near the left edge: the preview goes right
+  EXPECT_EQ(preview->GetX(), 274 - 35);
+  scene.ShowHover(274 - 50, 34 * 2 + 5);  // an empty cell near the right edge: all hidden
+  EXPECT_FALSE(preview->IsVisible());
+  scene.ShowHover(34 + 5, 34 + 5);  // face 9
+  EXPECT_TRUE(preview->IsVisible());
+  scene.ResetPage();
+  EXPECT_FALSE(preview->IsVisible());
+}
+
 }  // namespace
