@@ -10,6 +10,7 @@
 #include "client/qt/countdown_boxes.h"
 #include "client/qt/skin_manager.h"
 #include "client/skin/qt/skin_engine.h"
+#include "platform/desktop.h"
 #include "platform/messaging.h"
 #include "platform/qt/qt_text.h"
 
@@ -70,7 +71,10 @@ int GameFrameWindow::MessageBoxCountdown(const CountdownBoxSettings& settings) {
 void GameFrameWindow::ShowNotice(const CountdownBoxSettings& settings) {
   const platform::TargetHandle frame = frame_->handle();
   auto* notice = new CountdownNoticeBox(
-      settings, windowTitle(), this, [this](const std::string& link, bool sign) { OpenUrl(link, sign); },
+      settings, windowTitle(), this,
+      [this](const std::string& link, bool sign) {
+        if (platform::Desktop* desktop = platform::GetDesktop()) desktop->OpenUrl(app_.AddSignToUrl(link, sign));
+      },
       [frame] { platform::PostMessage(frame, WM_CLOSE, kCloseByProgram); });
   notice->show();
 }

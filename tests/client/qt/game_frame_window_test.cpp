@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "client/client_startup_services.h"
@@ -51,6 +52,11 @@ TEST(GameFrameWindowTest, OpensSkinnedWithTheLobbysTitleAndClosesThroughItsSeque
   window.resize(640, 420);
   window.show();
   SaveShot(window.grab().toImage(), "game_frame_window");
+
+  // Without the window manager's frame, a maximised frame covers the work area itself.
+  window.showMaximized();
+  EXPECT_EQ(window.geometry(), window.screen()->availableGeometry());
+  window.showNormal();
 
   // The user's close without a connection asks nothing and ends the window.
   EXPECT_TRUE(window.HasMainWindow());

@@ -66,15 +66,18 @@ TEST(PopupNotifyDialogTest, ARequestPopupPostsItsAnswerOnceToItsOwner) {
   QPointer<PlayerRequestPopup> popup = new PlayerRequestPopup(app, owner.handle(), 7001);
   EXPECT_EQ(popup->NameText(), platform::ToQString("旁观者[小王]"));
   EXPECT_TRUE(popup->ShowsDefaultPortrait());
+  popup->SetColors(0xFFFFFF, 0x808000);
   popup->SetHoldSeconds(30);
   popup->Show(nullptr);
+  RunUntil([&] { return popup->Slide()->ShownHeight() == PopupNotifyDialog::kHeight; }, 3000);
+  SaveShot(popup->grab().toImage(), "player_request_popup");
   popup->Answer(true);
   popup->Answer(false);
   loop.queue().RunUntilIdle();
   ASSERT_EQ(owner.received.size(), 1u);
   EXPECT_EQ(owner.received[0], (platform_test::Received{UM_REQUEST_ANSWER, 7001, 1}));
   // Answered, it sinks away at once instead of waiting out its hold.
-  RunUntil([&] { return popup.isNull(); }, 3000);
+  RunUntil([&] { return popup.isNull(); }, 4000);
   EXPECT_TRUE(popup.isNull());
 }
 
