@@ -137,7 +137,7 @@ TEST_F(FaultTest, ABrokenMessageOnAnIntactStreamIsDroppedAndTheConnectionStays) 
        [](RawClient& r) {
          return r.RequestFrames(REQ_GAME_MESSAGE, GameMessage(GM_FIRE, std::vector<uint8_t>(12)), true);
        },
-       10100, "drop: game message 19840337 outside a table"},
+       10100, "drop: game message GM_FIRE outside a table"},
       {"chat outside a table",
        [](RawClient& r) { return r.RequestFrames(REQ_CHAT, std::vector<uint8_t>(20), false); }, -1,
        "drop: request 201210 outside a table"},

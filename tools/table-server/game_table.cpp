@@ -12,6 +12,7 @@
 #include "net/byte_order.h"
 #include "net/net_helpers.h"
 #include "shell/hook_game_notify_handler.h"
+#include "tools/table-server/game_code_names.h"
 #include "client/table_notify_handler.h"
 
 namespace {
@@ -114,7 +115,7 @@ void GameTable::RelayGame(const TableClient* from, int32_t code, std::span<const
 }
 
 void GameTable::Refuse(const TableClient& from, int32_t code, const char* why) {
-  log_.Line("%s refuse %d from conn %llu chair %d: %s", Name().c_str(), code,
+  log_.Line("%s refuse %s from conn %llu chair %d: %s", Name().c_str(), GameCodeName(code).c_str(),
             static_cast<unsigned long long>(from.id), from.chair, why);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/game_requests.h"
 #include "net/codec_flags.h"
+#include "tools/table-server/game_code_names.h"
 #include "tools/table-server/server_version.h"
 
 namespace {
@@ -210,8 +211,8 @@ void TableServer::OnGameMessage(TableClient& client, const SourceRecord& source,
       ReadGameMessageEnvelope(std::span<const uint8_t>(request.data));
   if (!envelope) return Answer(client, source, kAnswerRefused);
   if (client.table == nullptr) {
-    log_.Line("conn %llu drop: game message %d outside a table", static_cast<unsigned long long>(client.id),
-              envelope->Code);
+    log_.Line("conn %llu drop: game message %s outside a table", static_cast<unsigned long long>(client.id),
+              GameCodeName(envelope->Code).c_str());
     return Answer(client, source, kAnswerRefused);
   }
   const bool taken = client.table->OnGameMessage(client, *envelope);
