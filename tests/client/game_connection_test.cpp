@@ -22,11 +22,13 @@
 #include "platform/thread_queue.h"
 #include "tests/client/recording_notify_handler.h"
 #include "tests/net/frame_test_util.h"
+#include "tests/client/game_server_peer.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
 
+using clienttest::AnswerNext;
 using nettest::LoopbackPeer;
 
 constexpr int32_t kOwnId = 5001;
@@ -88,26 +90,8 @@ class GameConnectionTest : public testing::Test {
     OverrideSystemDir(std::nullopt);
   }
 
-  // Connects `c` and runs `script` on the server's side once the greeting came.
   void Serve(GameConnection& c, std::function<void(LoopbackPeer&)> script) {
-    c.SetupCodec();
-    c.SetNotifyThread(queue.id());
-    server = std::thread([this, script = std::move(script)] {
-      if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return;
-      script(peer);
-    });
-    bool proxyFailed = true;
-    ASSERT_TRUE(c.ConnectToServer("game", "127.0.0.1", peer.port(), proxyFailed));
-    EXPECT_FALSE(proxyFailed);
-  }
-
-  // The next request the client sent, answered with `code` and `data` when it waits.
-  static MessageRecord Answer(LoopbackPeer& p, int32_t code, const std::vector<uint8_t>& data = {}) {
-    SourceRecord source;
-    MessageRecord request;
-    EXPECT_TRUE(p.NextRequest(source, request));
-    if (source.wantsResponse) p.SendAnswer(source.messageId, code, data);
-    return request;
+    clienttest::ServeConnection(c, queue.id(), peer, server, std::move(script));
   }
 
   platform_test::ScratchDir scratch;
@@ -138,9 +122,9 @@ TEST_F(GameConnectionTest, VersionCheckPassesOnlyWhenMajorAndMinorAreEqual) {
       std::vector<uint8_t> data(28, 0xEE);
       StoreLEInt32(data.data(), k.major);
       StoreLEInt32(data.data() + 4, k.minor);
-      requests.push_back(Answer(p, 0, data));
+      requests.push_back(AnswerNext(p, 0, data));
     }
-    Answer(p, 0);  // no data: the server is busy
+    AnswerNext(p, 0);  // no data: the server is busy
   });
   for (const Case& k : cases) {
     std::string text;
@@ -165,7 +149,7 @@ TEST_F(GameConnectionTest, EnterCarriesTheSeatAndTheOwnWireRecordInRandomSeatRoo
   MessageRecord request;
   std::vector<uint8_t> answer(60);
   for (size_t i = 0; i < answer.size(); ++i) answer[i] = static_cast<uint8_t>(i + 1);
-  Serve(c, [&](LoopbackPeer& p) { request = Answer(p, ANS_ENTER_OK, answer); });
+  Serve(c, [&](LoopbackPeer& p) { request = AnswerNext(p, ANS_ENTER_OK, answer); });
   std::string text = "untouched";
   ASSERT_TRUE(c.EnterTable(text));
   server.join();
@@ -197,7 +181,7 @@ TEST_F(GameConnectionTest, EnterWithoutRandomSeatsSendsTheRequestAloneAndALooker
   app.SetResumedGame(true);
   GameConnection c(app);
   MessageRecord request;
-  Serve(c, [&](LoopbackPeer& p) { request = Answer(p, ANS_ENTER_OK, {1, 2, 3}); });
+  Serve(c, [&](LoopbackPeer& p) { request = AnswerNext(p, ANS_ENTER_OK, {1, 2, 3}); });
   std::string text;
   ASSERT_TRUE(c.EnterTable(text));
   server.join();
@@ -211,8 +195,8 @@ TEST_F(GameConnectionTest, EnterWithoutRandomSeatsSendsTheRequestAloneAndALooker
 TEST_F(GameConnectionTest, EnterRefusalsCarryTheAnswerText) {
   GameConnection c(app);
   Serve(c, [&](LoopbackPeer& p) {
-    Answer(p, ANS_NO_LOOKER_SEAT);
-    Answer(p, 210070);
+    AnswerNext(p, ANS_NO_LOOKER_SEAT);
+    AnswerNext(p, 210070);
   });
   std::string text;
   EXPECT_FALSE(c.EnterTable(text));
@@ -260,8 +244,8 @@ TEST_F(GameConnectionTest, OnlyAwaitedRequestsFeedTheLatencyReportWhichIsCapped)
   GameConnection c(app);
   std::vector<MessageRecord> requests;
   Serve(c, [&](LoopbackPeer& p) {
-    requests.push_back(Answer(p, 0));  // a report with nothing measured
-    requests.push_back(Answer(p, 0));  // a chat: not awaited
+    requests.push_back(AnswerNext(p, 0));  // a report with nothing measured
+    requests.push_back(AnswerNext(p, 0));  // a chat: not awaited
     SourceRecord source;
     MessageRecord request;
     for (uint32_t ms : {90000u, 70000u}) {
@@ -269,8 +253,8 @@ TEST_F(GameConnectionTest, OnlyAwaitedRequestsFeedTheLatencyReportWhichIsCapped)
       clock->Advance(ms);
       p.SendAnswer(source.messageId, ANS_GAME_RUNNING, {});
     }
-    requests.push_back(Answer(p, 0));  // the report
-    requests.push_back(Answer(p, 0));  // and a second, reset one
+    requests.push_back(AnswerNext(p, 0));  // the report
+    requests.push_back(AnswerNext(p, 0));  // and a second, reset one
   });
   ASSERT_TRUE(c.SendLatencyStats());
   RequestAnswer answer{55, {}};
@@ -304,7 +288,7 @@ TEST_F(GameConnectionTest, ChatAndCallRecordsCarryTheSeatAndTheirFields) {
   GameConnection c(app);
   std::vector<MessageRecord> requests;
   Serve(c, [&](LoopbackPeer& p) {
-    for (int i = 0; i < 4; ++i) requests.push_back(Answer(p, 0));
+    for (int i = 0; i < 4; ++i) requests.push_back(AnswerNext(p, 0));
   });
   const std::string seventy(70, 'x');
   ASSERT_TRUE(c.SendChat(seventy));
@@ -336,10 +320,10 @@ TEST_F(GameConnectionTest, AskingToLeaveInARandomSeatRoom) {
   StoreLEInt32(seconds.data(), 42);
   MessageRecord request;
   Serve(c, [&](LoopbackPeer& p) {
-    request = Answer(p, ANS_MUST_WAIT, seconds);
-    Answer(p, ANS_KEEP_PLAYING);
-    Answer(p, 0);
-    Answer(p, ANS_MUST_WAIT);  // without its seconds
+    request = AnswerNext(p, ANS_MUST_WAIT, seconds);
+    AnswerNext(p, ANS_KEEP_PLAYING);
+    AnswerNext(p, 0);
+    AnswerNext(p, ANS_MUST_WAIT);  // without its seconds
   });
   std::string text;
   EXPECT_TRUE(c.AskToLeave(text, kOwnId, 1));
@@ -366,9 +350,9 @@ TEST_F(GameConnectionTest, GameRunningAndResyncUpdateTheApplication) {
   StoreLEInt32(options.data(), RoomInfo::kNoExitDuringGame);
   std::vector<MessageRecord> requests;
   Serve(c, [&](LoopbackPeer& p) {
-    requests.push_back(Answer(p, ANS_GAME_RUNNING, options));
-    requests.push_back(Answer(p, ANS_RESYNC_OK, {7, 8, 9}));
-    requests.push_back(Answer(p, ANS_RESYNC_OK));
+    requests.push_back(AnswerNext(p, ANS_GAME_RUNNING, options));
+    requests.push_back(AnswerNext(p, ANS_RESYNC_OK, {7, 8, 9}));
+    requests.push_back(AnswerNext(p, ANS_RESYNC_OK));
   });
   EXPECT_TRUE(c.QueryGameRunning());
   EXPECT_TRUE(app.IsExitRefusedDuringGame());

@@ -16,11 +16,13 @@
 #include "platform/thread_queue.h"
 #include "shell/game_info_store.h"
 #include "tests/net/frame_test_util.h"
+#include "tests/client/game_server_peer.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
 
+using clienttest::AnswerNext;
 using nettest::LoopbackPeer;
 
 class NoBoxes : public ClientStartupServices {
@@ -74,22 +76,7 @@ class HookGameConnectionTest : public testing::Test {
   }
 
   void Serve(std::function<void(LoopbackPeer&)> script) {
-    connection.SetupCodec();
-    connection.SetNotifyThread(queue.id());
-    server = std::thread([this, script = std::move(script)] {
-      if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return;
-      script(peer);
-    });
-    bool proxyFailed = true;
-    ASSERT_TRUE(connection.ConnectToServer("game", "127.0.0.1", peer.port(), proxyFailed));
-  }
-
-  static MessageRecord Answer(LoopbackPeer& p, int32_t code, const std::vector<uint8_t>& data = {}) {
-    SourceRecord source;
-    MessageRecord request;
-    EXPECT_TRUE(p.NextRequest(source, request));
-    if (source.wantsResponse) p.SendAnswer(source.messageId, code, data);
-    return request;
+    clienttest::ServeConnection(connection, queue.id(), peer, server, std::move(script));
   }
 
   platform_test::ScratchDir scratch;
@@ -105,7 +92,7 @@ class HookGameConnectionTest : public testing::Test {
 TEST_F(HookGameConnectionTest, RelayPutsTheMessageInItsEnvelopeAndCutsLongPayloads) {
   std::vector<MessageRecord> requests;
   Serve([&](LoopbackPeer& p) {
-    for (int i = 0; i < 3; ++i) requests.push_back(Answer(p, 0));
+    for (int i = 0; i < 3; ++i) requests.push_back(AnswerNext(p, 0));
   });
   EXPECT_EQ(connection.RelayGameMessage(229001, std::vector<uint8_t>{0xA1, 0xB2, 0xC3}, 0), 0);
   EXPECT_EQ(connection.RelayGameMessage(229002, {}, 0), 0);
@@ -138,8 +125,8 @@ TEST_F(HookGameConnectionTest, RelayPutsTheMessageInItsEnvelopeAndCutsLongPayloa
 
 TEST_F(HookGameConnectionTest, AwaitedAnswersComeBackAndA10100StartsTheRecovery) {
   Serve([&](LoopbackPeer& p) {
-    Answer(p, 1234);
-    Answer(p, ANS_GAME_REQUEST_FAILED);
+    AnswerNext(p, 1234);
+    AnswerNext(p, ANS_GAME_REQUEST_FAILED);
   });
   EXPECT_EQ(connection.RelayGameMessage(229001, {}, 1), 1234);
   EXPECT_EQ(host.recoveries, 0);
@@ -177,7 +164,7 @@ TEST_F(HookGameConnectionTest, TheEnterAnswerBecomesTheStoredTableState) {
   std::vector<uint8_t> answer(GameInfoStore::kTableAreaBytes);
   WriteRecord(state, answer);
   StoreLEInt32(answer.data() + 1920, 345);  // the first seat's money total
-  Serve([&](LoopbackPeer& p) { Answer(p, ANS_ENTER_OK, answer); });
+  Serve([&](LoopbackPeer& p) { AnswerNext(p, ANS_ENTER_OK, answer); });
   std::string text;
   ASSERT_TRUE(connection.EnterTable(text));
   EXPECT_EQ(store.GetRoundNo(), 12);
