@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "client/domain_list.h"
 #include "engine/resource/global_palette.h"
 #include "engine/resource/resource_pack.h"
 #include "platform/file.h"
@@ -121,11 +122,10 @@ class Maker {
       return text ? WriteEntry(e, *text, why) : Fail(why, "the ini line is malformed");
     }
     if (e.type == "domains") {
-      std::optional<std::string> hex = FindSetting(entries_, "AdvertDomainKey");
-      std::optional<std::array<uint8_t, 16>> key = hex ? ParseKey(*hex) : std::nullopt;
-      if (!key) return Fail(why, "no AdvertDomainKey of 32 hexadecimal digits in an ini line");
-      std::optional<std::string> list = EncipherDomainList(SplitList(e.art), *key);
-      return list ? WriteEntry(e, *list, why) : Fail(why, "a domain is empty or too long");
+      std::optional<std::string> hex = FindSetting(entries_, "DomainListKey");
+      std::optional<SharedKey> key = hex ? DomainListKeyFromSetting(*hex) : std::nullopt;
+      if (!key) return Fail(why, "no DomainListKey of 32 hexadecimal digits in an ini line");
+      return WriteEntry(e, EncipherDomainList(SplitList(e.art), *key), why);
     }
     return Fail(why, "unknown type \"" + e.type + "\"");
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "client/domain_list.h"
 #include "client/skin/skin_definition.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/image_decoder.h"
@@ -16,8 +17,6 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_library.h"
 #include "game/rules/room_settings.h"
-#include "net/aes_transform.h"
-#include "net/codec_flags.h"
 #include "platform/cursor_file.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
@@ -25,7 +24,6 @@
 #include "platform/text.h"
 #include "tests/engine/resource/recording_app_hooks.h"
 #include "tests/tools/make-assets/made_assets.h"
-#include "tools/make-assets/settings_files.h"
 
 namespace {
 
@@ -239,25 +237,13 @@ TEST(MadeAssets, IniFilesGiveTheRulesAndTheGameTheirSettings) {
   EXPECT_EQ(platform::GetPrivateProfileString("CLIENT", "SiteAddress", "", 64, game), "http://localhost/");
 }
 
-TEST(MadeAssets, TheAdvertDomainListDeciphersWithItsKeyIntoTheListedDomains) {
+TEST(MadeAssets, TheAdvertDomainListReadsWithTheKeyOfTheGameIni) {
   const MadeAssets& made = Made();
-  const std::optional<std::string> hex = FindSetting(made.entries, "AdvertDomainKey");
-  ASSERT_TRUE(hex);
-  const std::string game = platform::ProgramDir() + "mkvt.ini";
-  EXPECT_EQ(platform::GetPrivateProfileString("CLIENT", "AdvertDomainKey", "", 64, game), *hex);
-  const std::optional<std::array<uint8_t, 16>> key = ParseKey(*hex);
+  const std::optional<SharedKey> key = ReadDomainListKey(platform::ProgramDir() + "mkvt.ini");
   ASSERT_TRUE(key);
   for (const CatalogueEntry* e : made.OfType("domains")) {
-    const std::string list = ReadMade(made.FilePath(*e));
-    ASSERT_EQ(list.size() % 64, 0u);
     std::string names;
-    for (size_t at = 0; at < list.size(); at += 64) {
-      uint8_t plain[64];
-      size_t written = 0;
-      ASSERT_TRUE(AesTransform::Run(key->data(), 128, reinterpret_cast<const uint8_t*>(list.data() + at), 64, plain,
-                                    sizeof plain, &written, kStageAes | kDirectionBackward));
-      names += (names.empty() ? "" : ";") + std::string(reinterpret_cast<const char*>(plain));
-    }
+    for (const std::string& name : LoadDomainList(made.FilePath(*e), key)) names += (names.empty() ? "" : ";") + name;
     EXPECT_EQ(names, e->art);
   }
 }
