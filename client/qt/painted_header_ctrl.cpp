@@ -64,6 +64,15 @@ void PaintedHeaderCtrl::mouseReleaseEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
+void PaintedHeaderCtrl::paintEvent(QPaintEvent* event) {
+  QHeaderView::paintEvent(event);
+  // Past the last column the header is plain button face too.
+  const int end = length() - offset();
+  if (end >= viewport()->width()) return;
+  QPainter painter(viewport());
+  painter.fillRect(QRect(end, 0, viewport()->width() - end, viewport()->height()), SysQColor(SysColor::kBtnFace));
+}
+
 void PaintedHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   painter->save();
   painter->setClipRect(rect);

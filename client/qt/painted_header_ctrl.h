@@ -14,6 +14,7 @@ class PaintedHeaderCtrl : public QHeaderView {
   int SortColumn() const { return sortColumn_; }
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -54,6 +54,7 @@ TEST_F(ColumnListCtrlTest, RightAlignedTitleIsCutWithAnEllipsisAtTheRight) {
   EXPECT_LE(lastInk, 210 - 2 * s);
   EXPECT_GE(lastInk, 210 - 2 * s - 4);
   EXPECT_EQ(PixelColorRef(shot, 121, 2), GetSysColor(SysColor::kBtnFace));
+  EXPECT_EQ(PixelColorRef(shot, 300, 2), GetSysColor(SysColor::kBtnFace));  // past the last column
 }
 
 TEST_F(ColumnListCtrlTest, SortTriangleSitsWhereTheHeaderSaysInBothDirections) {

@@ -41,17 +41,23 @@ class SkinSplitterTest : public ::testing::Test {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // Two white panes, the first `first` pixels long, and the numbered bitmaps.
+  static void TwoPanes(SkinSplitterWnd& splitter, QSize size, int first) {
+    splitter.AddPane(Pane("one", Qt::white));
+    splitter.AddPane(Pane("two", Qt::white));
+    splitter.resize(size);
+    const int length = splitter.orientation() == Qt::Horizontal ? size.width() : size.height();
+    splitter.setSizes({first, length - first - SkinSplitterWnd::kBarSize});
+    splitter.SetBarBitmaps(Numbered(5, 16), Numbered(16, 5));
+  }
+
   QApplication& app = TestApp();
 };
 
 TEST_F(SkinSplitterTest, TallBarTilesTheVerticalBitmapOnTheSplittersGrid) {
   SkinSplitterWnd splitter(Qt::Horizontal);
-  splitter.AddPane(Pane("left", Qt::white));
-  splitter.AddPane(Pane("right", Qt::white));
-  splitter.resize(400, 300);
-  splitter.setSizes({203, 192});
+  TwoPanes(splitter, {400, 300}, 203);
   const QPixmap vertical = Numbered(5, 16);
-  splitter.SetBarBitmaps(vertical, Numbered(16, 5));
   splitter.SetBarStyle(2);
   const QImage shot = Shot(splitter);
   SaveShot(shot, "splitter_phase");
@@ -69,12 +75,8 @@ TEST_F(SkinSplitterTest, TallBarTilesTheVerticalBitmapOnTheSplittersGrid) {
 
 TEST_F(SkinSplitterTest, WideBarTakesTheHorizontalBitmapAtItsTopsPhase) {
   SkinSplitterWnd splitter(Qt::Vertical);
-  splitter.AddPane(Pane("top", Qt::white));
-  splitter.AddPane(Pane("bottom", Qt::white));
-  splitter.resize(120, 300);
-  splitter.setSizes({103, 192});
+  TwoPanes(splitter, {120, 300}, 103);
   const QPixmap horizontal = Numbered(16, 5);
-  splitter.SetBarBitmaps(Numbered(5, 16), horizontal);
   splitter.SetBarStyle(3);
   QPixmap corner(2, 2);
   corner.fill(Qt::red);
