@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "client/game_client_app.h"
 #include "engine/core/engine_clock.h"
 #include "engine/render/text_renderer.h"
 #include "engine/resource/resource_manager.h"
@@ -20,6 +21,7 @@
 #include "shell/chat/chat_input_controller.h"
 #include "shell/chat/chat_text_scene.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "platform/thread_queue.h"
 #include "tests/engine/resource/recording_app_hooks.h"
@@ -119,6 +121,19 @@ TEST(AssetUse, TheChatWindowsFindEveryResourceTheySetThemselvesUpWith) {
   }
   EXPECT_THAT(hooks.boxes, testing::IsEmpty());
   ResetEngineClock();
+}
+
+TEST(AssetUse, TheClientFindsItsSettingsSkinAndVoiceSetsBesideTheProgram) {
+  Made();
+  const GameClientApp app("mkvt", 21327, 4, 0);
+  EXPECT_TRUE(platform::FileExists(app.GetGameIniPath()));
+  EXPECT_EQ(app.GetSiteAddress(), "http://localhost/");
+  // The skin the client falls back on when the game ini names none.
+  EXPECT_TRUE(platform::FileExists(GameClientApp::GetProgramDir() + "skins\\skin1\\skin.ini"));
+  std::vector<std::string> men, women;
+  app.ListSoundSets(men, women);
+  EXPECT_THAT(men, testing::ElementsAre("00"));
+  EXPECT_THAT(women, testing::ElementsAre("10"));
 }
 
 TEST(AssetUse, AMissInTheGameCodeIsRecorded) {
