@@ -25,6 +25,16 @@ constexpr int kBoxCancel = 2;
 // and, for a notice, the link OK opens.
 using CountdownBoxSettings = TableNotice;
 
+// The boxes as the application shows them over its main window: the modal
+// box answers kBoxOk or kBoxCancel and writes back the seconds it had left;
+// the notice closes the main window when it goes away.
+class ClientBoxes {
+ public:
+  virtual ~ClientBoxes() = default;
+  virtual int MessageBoxCountdown(CountdownBoxSettings& settings) = 0;
+  virtual void ShowNotice(const CountdownBoxSettings& settings) = 0;
+};
+
 // The countdown: one tick a second; when it runs out the box answers Cancel
 // where Cancel is allowed, else OK.
 class BoxCountdown {

@@ -264,6 +264,14 @@ bool GameClientApp::ParseCommandLine(std::string_view commandLine, ClientStartup
   return true;
 }
 
+int GameClientApp::MessageBoxCountdown(CountdownBoxSettings& settings) {
+  return boxes_ ? boxes_->MessageBoxCountdown(settings) : kBoxCancel;
+}
+
+void GameClientApp::ShowNotice(const CountdownBoxSettings& settings) {
+  if (boxes_) boxes_->ShowNotice(settings);
+}
+
 void GameClientApp::OpenUrl(const std::string& url, bool sign) {
   ShowStatusTextFor(platform::Format("正在打开%s...", std::string(platform::GbkCut(url, 32)).c_str()), 15);
   const std::string target = AddSignToUrl(url, sign);

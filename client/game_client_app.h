@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/comm_thread_control.h"
+#include "client/countdown_box.h"
 #include "client/enter_data.h"
 #include "client/lobby_command_line.h"
 #include "client/lobby_records.h"
@@ -86,6 +87,13 @@ class GameClientApp {
   // The lobby's sign for the own user; empty without the lobby or without an
   // answer in time.
   std::string RequestSign();
+  // The main window's boxes (not owned), named by the window side.
+  void SetBoxes(ClientBoxes* boxes) { boxes_ = boxes; }
+  // Over the main window; Cancel without one. The seconds left are written back.
+  int MessageBoxCountdown(CountdownBoxSettings& settings);
+  // Modeless over the main window; it closes the main window when it goes.
+  // Nothing without a main window.
+  void ShowNotice(const CountdownBoxSettings& settings);
   // Opens the address in the user's browser, signed when asked, with a
   // status text while it starts; the main window hears UM_URL_OPENED.
   void OpenUrl(const std::string& url, bool sign);
@@ -248,6 +256,7 @@ class GameClientApp {
   std::unique_ptr<CommThreadControl> commThread_;
   platform::TargetHandle mainWindow_ = 0;
   WaitDialogSink* waitDialog_ = nullptr;
+  ClientBoxes* boxes_ = nullptr;
   std::unique_ptr<LobbyLink> lobbyLink_;
   // Kept until exit, so that a late answer still finds its request.
   SignRequests signRequests_;

@@ -1,6 +1,5 @@
 #include "client/game_frame.h"
 
-#include <mutex>
 #include <thread>
 
 #include "client/enter_data.h"

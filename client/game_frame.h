@@ -35,10 +35,9 @@ constexpr uint32_t WM_CLOSE = 0x0010;
 // entry): no question keeps the window then.
 constexpr uintptr_t kCloseByProgram = 1;
 
-// What the frame asks of its window and of the skin manager.
-class FrameWindowSide {
+// What the frame asks of its window (its boxes among it) and of the skin manager.
+class FrameWindowSide : public ClientBoxes {
  public:
-  virtual ~FrameWindowSide() = default;
   virtual bool HasMainWindow() const = 0;
   // The window and its views go; the message loop ends.
   virtual void DestroyWindow() = 0;
@@ -47,9 +46,6 @@ class FrameWindowSide {
   virtual void Minimise() = 0;
   // Restored, and the panes laid out again.
   virtual void RestoreAndRelayout() = 0;
-  virtual int MessageBoxCountdown(const CountdownBoxSettings& settings) = 0;
-  // The notice closes the frame (by program) when it goes away.
-  virtual void ShowNotice(const CountdownBoxSettings& settings) = 0;
   // UM_GAME_ENTERED to the panes.
   virtual void SendGameEntered() = 0;
   virtual void ShowUserDetails(const PlayerRecord& record) = 0;

@@ -21,13 +21,17 @@ GameFrameWindow::GameFrameWindow(GameClientApp& app, SkinEngine& engine, SkinMan
   // The title is the lobby's and is never rewritten; there is no menu bar.
   setWindowTitle(platform::ToQString(app.GetWindowTitle()));
   engine.AttachFrame(this, SkinEngine::kFrameMenuButton);
+  app.SetBoxes(this);
   connect(&engine, &SkinEngine::skinMenuButton, this, [this](QMainWindow* frame, QRect button) {
     if (frame == this) OnSkinMenuButton(button);
   });
   frame_->OnCreate();
 }
 
-GameFrameWindow::~GameFrameWindow() { frame_->OnDestroy(); }
+GameFrameWindow::~GameFrameWindow() {
+  app_.SetBoxes(nullptr);
+  frame_->OnDestroy();
+}
 
 void GameFrameWindow::closeEvent(QCloseEvent* event) {
   if (closing_) {
@@ -63,9 +67,11 @@ void GameFrameWindow::changeEvent(QEvent* event) {
   }
 }
 
-int GameFrameWindow::MessageBoxCountdown(const CountdownBoxSettings& settings) {
+int GameFrameWindow::MessageBoxCountdown(CountdownBoxSettings& settings) {
   CountdownMessageBox box(settings, windowTitle(), this);
-  return box.Run();
+  const int answer = box.Run();
+  settings.seconds = static_cast<uint32_t>(box.SecondsLeft());
+  return answer;
 }
 
 void GameFrameWindow::ShowNotice(const CountdownBoxSettings& settings) {

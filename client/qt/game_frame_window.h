@@ -33,7 +33,7 @@ class GameFrameWindow : public QMainWindow, public FrameWindowSide {
   void QuitLoop() override;
   void Minimise() override { showMinimized(); }
   void RestoreAndRelayout() override;
-  int MessageBoxCountdown(const CountdownBoxSettings& settings) override;
+  int MessageBoxCountdown(CountdownBoxSettings& settings) override;
   void ShowNotice(const CountdownBoxSettings& settings) override;
   void SendGameEntered() override {}
   void ShowUserDetails(const PlayerRecord& /*record*/) override {}

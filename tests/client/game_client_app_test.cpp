@@ -539,10 +539,10 @@ TEST(GameClientAppWindowsTest, TheCommunicationThreadRunsTheWaitDialogAndAnOpene
   platform_test::RecordingTarget mainWindow(ui);
   {
     LobbyStartApp app;
-    ScriptedBoxes boxes;
-    EXPECT_FALSE(app.StartCommThread(boxes));  // no wait dialog named yet
+    ScriptedBoxes startupBoxes;
+    EXPECT_FALSE(app.StartCommThread(startupBoxes));  // no wait dialog named yet
     app.SetWaitDialog(&dialog);
-    ASSERT_TRUE(app.StartCommThread(boxes));
+    ASSERT_TRUE(app.StartCommThread(startupBoxes));
     app.RegisterGameWindow(mainWindow.handle());
 
     const std::string url = "http://localhost/a/very/long/address/of/the/results/page";
@@ -559,6 +559,26 @@ TEST(GameClientAppWindowsTest, TheCommunicationThreadRunsTheWaitDialogAndAnOpene
     app.StopCommThread();
     EXPECT_EQ(dialog.Texts().back(), "(hidden)");
     app.StopCommThread();
+
+    // The boxes go over the main window's side; without one a question is a Cancel.
+    CountdownBoxSettings question;
+    question.type = 33;
+    EXPECT_EQ(app.MessageBoxCountdown(question), kBoxCancel);
+    struct Boxes : ClientBoxes {
+      int MessageBoxCountdown(CountdownBoxSettings& s) override {
+        s.seconds = 3;
+        return kBoxOk;
+      }
+      void ShowNotice(const CountdownBoxSettings&) override { ++notices; }
+      int notices = 0;
+    } boxes;
+    app.SetBoxes(&boxes);
+    question.seconds = 10;
+    EXPECT_EQ(app.MessageBoxCountdown(question), kBoxOk);
+    EXPECT_EQ(question.seconds, 3u);
+    app.ShowNotice(question);
+    EXPECT_EQ(boxes.notices, 1);
+    app.SetBoxes(nullptr);
   }
   platform::InstallDesktop(nullptr);
 }

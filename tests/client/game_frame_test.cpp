@@ -94,7 +94,7 @@ class RecordingWindow : public FrameWindowSide {
   void QuitLoop() override { ++quits; }
   void Minimise() override { calls_.push_back("Minimise"); }
   void RestoreAndRelayout() override { calls_.push_back("Restore"); }
-  int MessageBoxCountdown(const CountdownBoxSettings& s) override {
+  int MessageBoxCountdown(CountdownBoxSettings& s) override {
     calls_.push_back("Box:" + std::to_string(s.type) + ":" + std::to_string(s.seconds));
     return boxAnswer;
   }
