@@ -388,7 +388,7 @@ void Animal(const ArtFrame& f) {
   }
   // Eye.
   Ellipse(cr, hx + w * 0.04, hy - h * 0.05, 2, 2.2);
-  SetColour(cr, species == "mole" ? Hex(0x202020) : Hex(0x101010));
+  SetColour(cr, Hex(0x101010));
   cairo_fill(cr);
   Ellipse(cr, hx + w * 0.045, hy - h * 0.07, 0.8, 0.8);
   SetColour(cr, Hex(0xFFFFFF));

@@ -172,7 +172,7 @@ void Miner(cairo_t* cr, const Look& look, const Pose& pose) {
   }
   if (pose.tears) {
     for (double dx : {-6.0, 1.0}) {
-      Ellipse(cr, headX + dx, headY + 7 + pose.bob * 0, 1.5, 2.5);
+      Ellipse(cr, headX + dx, headY + 7, 1.5, 2.5);
       SetColour(cr, Hex(0x60B0FF));
       cairo_fill(cr);
     }
