@@ -327,9 +327,10 @@ void GameFrame::Close(bool byUser) {
   // Only the user's own close, while the server can still answer, may stay.
   const bool mayStay = byUser && connection && IsConnected();
   if (mayStay && !app_.IsLookerOn() && connection->QueryGameRunning() && !ConfirmExit()) return;
-  if (connection && app_.IsRandomSeatRoom() && mayStay) {
+  if (connection && app_.IsRandomSeatRoom()) {
+    // A random-seat room leaves with its own request, whose answer may keep the user.
     std::string text;
-    if (connection->AskToLeave(text, app_.GetUserId(), app_.GetChairNo())) {
+    if (connection->AskToLeave(text, app_.GetUserId(), app_.GetChairNo()) && mayStay) {
       CountdownBoxSettings box;
       box.text = text;
       box.seconds = 5;

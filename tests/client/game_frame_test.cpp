@@ -164,8 +164,10 @@ class GameFrameTest : public ::testing::Test {
     platform::PostMessage(frame.handle(), WM_COPYDATA, kLobbyWindow, 0, std::move(payload));
     queue.RunUntilIdle();
   }
-  std::vector<uint8_t> EnterBytes(int ownChair = 1, int32_t notifyInterval = 0, const std::string& notifyBase = "") {
+  std::vector<uint8_t> EnterBytes(int ownChair = 1, int32_t notifyInterval = 0, const std::string& notifyBase = "",
+                                  int32_t tableOptions = 0) {
     EnterData data;
+    data.room.TableOptions = tableOptions;
     data.room.NotifyIntervalS = notifyInterval;
     SetRecordText(data.room.NotifyBaseUrl, notifyBase.c_str());
     PlayerRecord own;
@@ -332,6 +334,25 @@ TEST_F(GameFrameTest, TheUsersCloseAsksDuringAGameAndOnlyWhileConnected) {
     frame.Close(true);
     EXPECT_EQ(calls, c.expected) << c.running << c.exitRefused << c.connected << c.answer;
   }
+}
+
+TEST_F(GameFrameTest, InARandomSeatRoomTheServersAnswerMayKeepTheUserAtTheTable) {
+  Lobby(LOBBY_CD_ENTER, EnterBytes(1, 0, "", RoomInfo::kRandomSeats));
+  ASSERT_TRUE(app.IsRandomSeatRoom());
+  calls.clear();
+  app.connection.askKeeps = true;
+  frame.Close(true);
+  EXPECT_EQ(calls, (Calls{"QueryGameRunning", "AskToLeave", "Box:0:5"}));
+  // Let go, the ask was the leave itself: no second leave request.
+  calls.clear();
+  app.connection.askKeeps = false;
+  frame.Close(true);
+  EXPECT_EQ(calls, (Calls{"QueryGameRunning", "AskToLeave", "DestroyWindow"}));
+  // The program's own close leaves the same way but is not kept.
+  calls.clear();
+  app.connection.askKeeps = true;
+  frame.Close(false);
+  EXPECT_EQ(calls, (Calls{"AskToLeave", "DestroyWindow"}));
 }
 
 TEST_F(GameFrameTest, TheLobbyWatchQuitsWithoutTheCloseSequence) {
