@@ -13,6 +13,7 @@
 #include "engine/sound/sound_player.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_pictures.h"
+#include "game/scene/swing_hook.h"
 #include "engine/host/scene_window.h"
 #include "engine/host/window_scene_host.h"
 #include "game/table_state.h"
@@ -36,6 +37,24 @@ std::vector<std::string> MissedInUtf8() {
   return names;
 }
 
+// A hook's surroundings with one TNT barrel on the field.
+class QuietHookHost : public SwingHookHost {
+ public:
+  QuietHookHost() {
+    for (FieldObject& o : game.Objects) o.Kind = -1;
+    game.Objects[0] = FieldObject{26, 400, 400, 20, 0, 0, 0, 0, 1};
+  }
+  uint32_t RoundNow() const override { return 10000; }
+  int SwingSpeedFactor() const override { return 0; }
+  int OwnChair() const override { return 0; }
+  const GameStateRecord& GameState() const override { return game; }
+  PlayAreaOffset Offset() const override { return {0, 0}; }
+  Entity* FieldSprite(int) const override { return nullptr; }
+  PictureRef FieldObjectPicture(int) const override { return {}; }
+  PictureRef KindPicture(int) const override { return {}; }
+  GameStateRecord game{};
+};
+
 TEST(AssetUse, TheGameSceneFindsEveryResourceItSetsItselfUpWith) {
   const MadeAssets& made = Made();
   ResetEngineClock();
@@ -57,6 +76,14 @@ TEST(AssetUse, TheGameSceneFindsEveryResourceItSetsItselfUpWith) {
   scene.OnScreenReady();
   scene.OnLoopStart();
   scene.OnAutoStart();
+  // A hook through its pictures: swinging, frozen, holding, and pulling a TNT barrel in.
+  QuietHookHost hookHost;
+  SwingHook* hook = scene.World().RegisterObject(std::make_unique<SwingHook>(hookHost, 0));
+  hook->Reset(0, true);
+  hook->ShowFrozen();
+  hook->Unfreeze(true);
+  hook->Unfreeze(false);
+  hook->RetractWithCatch(GrabRecord{0, 0, 6, 200, {}}, nullptr);
   EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
   for (const CatalogueEntry* cursor : made.OfType("cursor")) {
     const std::string title = cursor->name.substr(0, cursor->name.rfind('.'));
