@@ -14,6 +14,7 @@
 #include "net/net_event.h"
 #include "platform/blocking_wait.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/file.h"
 #include "platform/http_get.h"
 #include "platform/messaging.h"
@@ -60,9 +61,11 @@ class GameFrame::NotifyDownloads {
 
  private:
   void Run(NotifyDownload& block) {
+    platform::Desktop* desktop = platform::GetDesktop();
+    if (!desktop) return;
     platform::HttpGetLimits limits;
     limits.maxBytes = kNotifyMaxBytes;
-    const platform::HttpResponse response = platform::HttpGetHere(block.url, limits, &cancel_);
+    const platform::HttpResponse response = desktop->HttpGet(block.url, limits, &cancel_);
     if (!response.ok()) return;
     constexpr std::string_view kTag = "<notify>";
     if (response.body.size() < kTag.size() ||

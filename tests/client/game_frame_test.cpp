@@ -19,7 +19,9 @@
 #include "platform/clock.h"
 #include "platform/messaging.h"
 #include "platform/thread_queue.h"
+#include "platform/desktop.h"
 #include "platform/file.h"
+#include "platform/http_get.h"
 #include "tests/client/recording_notify_handler.h"
 #include "tests/platform/loopback_http_server.h"
 #include "tests/platform/scratch_dir.h"
@@ -388,7 +390,24 @@ TEST_F(GameFrameTest, ASkinCommandChangesOnlyToAnotherExistingSkin) {
   EXPECT_EQ(calls, (Calls{"Open:" + app.GetSkinWebPageUrl()}));
 }
 
+// The desktop's HTTP as the program has it, without the rest of the desktop.
+class HttpOnlyDesktop : public platform::Desktop {
+ public:
+  bool OpenUrl(std::string_view) override { return false; }
+  bool SetClipboardText(std::string_view) override { return false; }
+  bool IsControlKeyDown() const override { return false; }
+  platform::HttpResponse HttpGet(std::string_view url, const platform::HttpGetLimits& limits,
+                                 const platform::HttpCancelFlag* cancel) override {
+    return platform::HttpGetHere(url, limits, cancel);
+  }
+};
+
 TEST_F(GameFrameTest, TheNotifyFileIsFetchedEachIntervalAndOnlyANotifyTextIsTaken) {
+  HttpOnlyDesktop desktop;
+  struct Installed {
+    explicit Installed(platform::Desktop* d) { platform::InstallDesktop(d); }
+    ~Installed() { platform::InstallDesktop(nullptr); }
+  } installed(&desktop);
   platform_test::ScratchDir dir;
   platform::ScopedProgramDir programDir(platform::NativePath(dir.path()));
   LoopbackHttpServer http;
