@@ -17,6 +17,7 @@
 #include "client/qt/skin_manager.h"
 #include "client/skin/qt/skin_engine.h"
 #include "platform/path.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "tests/client/qt/qt_test_support.h"
 #include "tests/platform/scratch_dir.h"
@@ -89,6 +90,9 @@ TEST(FrameEntryTest, EntersTheTableThroughTheLobbyAndTheServerAndClosesCleanly) 
     ~Exit() { app.ExitInstance(); }
   } exit{app};
   ASSERT_TRUE(lobby.AcceptClient(3000));
+  // The wait dialog showed the connecting text and hid it once the version was accepted.
+  ASSERT_TRUE(RunQtUntil([&] { return !wait.StatusText().isEmpty() && !wait.isVisible(); }, 5000));
+  EXPECT_EQ(wait.StatusText(), platform::ToQString("正在连接游戏服务器......"));
 
   {
     EntryWindow window(app, engine, skins, &wait);
