@@ -123,10 +123,12 @@ void EventLoop::RunPosted() {
   {
     std::lock_guard<std::mutex> guard(postLock_);
     work.swap(posted_);
-    if (stopRequested_) stopping_ = true;
-    stopRequested_ = false;
   }
   for (auto& fn : work) fn();
+  // After the work: a stop from a handler or a post ends this very turn.
+  std::lock_guard<std::mutex> guard(postLock_);
+  if (stopRequested_) stopping_ = true;
+  stopRequested_ = false;
 }
 
 void EventLoop::Run() {

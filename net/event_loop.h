@@ -39,7 +39,7 @@ class EventLoop {
 
   // From any thread: `fn` runs on the loop's thread in its next turn.
   void Post(std::function<void()> fn);
-  // From any thread: Run returns after the current turn.
+  // From any thread: Run returns after the current turn (its due timers included).
   void Stop();
   // Turns until Stop.
   void Run();
