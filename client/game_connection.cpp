@@ -118,15 +118,17 @@ bool GameConnection::Request(std::string& text, int32_t code, std::span<const ui
 
   const uint32_t start = platform::GetTickCount();
   MessageRecord reply;
-  bool timedOut = false;
-  if (!NetSocket::Request(source, request, &reply, &timedOut, GetRequestTimeout(code) * 1000, 0, 0,
-                          true)) {
-    if (timedOut) {
-      answer.code = ANS_TIMEOUT;
-      text = kTextTimedOut;
-    } else {
-      text = kTextSendFailed;
-    }
+  RequestOptions options;
+  options.timeoutMs = GetRequestTimeout(code) * 1000;
+  options.forceChecksum = true;
+  const RequestStatus status = NetSocket::Request(source, request, &reply, options);
+  if (status == RequestStatus::TimedOut) {
+    answer.code = ANS_TIMEOUT;
+    text = kTextTimedOut;
+    return false;
+  }
+  if (status == RequestStatus::Failed) {
+    text = kTextSendFailed;
     return false;
   }
   if (wait) {

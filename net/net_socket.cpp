@@ -244,27 +244,24 @@ void NetSocket::BreakConnection() {
   PostConnectionEvent(NET_EVENT_ERROR);
 }
 
-bool NetSocket::Request(const SourceRecord& source, const MessageRecord& request, MessageRecord* answer,
-                        bool* timedOut, uint32_t timeoutMs, int32_t cipherFlags,
-                        int32_t compressionFlags, bool forceChecksum, const std::string& host,
-                        uint16_t port) {
+NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const MessageRecord& request,
+                                            MessageRecord* answer, const RequestOptions& options) {
   NetCountGuard counted(inFlight_);
-  std::shared_ptr<PeerContext> context = FindContext(host, port);
-  if (!context || context->busy.load() > 0) return false;
-  if (timedOut != nullptr) *timedOut = false;
+  std::shared_ptr<PeerContext> context = FindContext(options.host, options.port);
+  if (!context || context->busy.load() > 0) return RequestStatus::Failed;
 
   CodecSettings codec;
   {
     std::lock_guard<std::mutex> guard(codecLock_);
     codec = codec_;
   }
-  if (cipherFlags != 0) codec.cipherFlags = cipherFlags;
-  if (compressionFlags != 0) codec.compressionFlags = compressionFlags;
+  if (options.cipherFlags != 0) codec.cipherFlags = options.cipherFlags;
+  if (options.compressionFlags != 0) codec.compressionFlags = options.compressionFlags;
   NetBuffer chunks;
-  if (!ComposeMessage(request, codec, maxChunk_, chunks)) return false;
+  if (!ComposeMessage(request, codec, maxChunk_, chunks)) return RequestStatus::Failed;
 
   int fd = socket_.load();
-  if (fd < 0 || !IsConnected() || context->busy.load() > 0) return false;
+  if (fd < 0 || !IsConnected() || context->busy.load() > 0) return RequestStatus::Failed;
   bool waits = source.wantsResponse != 0;
   int32_t id = ++context->messageIds;
   // Awaited before the event is cleared: an answer to an earlier request that
@@ -273,29 +270,28 @@ bool NetSocket::Request(const SourceRecord& source, const MessageRecord& request
   context->answerEvent.Reset();
   // All frames of the message in one write.
   NetBuffer frames;
-  if (!AppendMessageFrames(chunks, id, waits, context->frameSequence, forceChecksum || checksumOn_, frames))
-    return false;
+  if (!AppendMessageFrames(chunks, id, waits, context->frameSequence, options.forceChecksum || checksumOn_,
+                           frames))
+    return RequestStatus::Failed;
   if (!SendAll(frames.Data(), frames.GetSize())) {
     BreakConnection();
-    return false;
+    return RequestStatus::Failed;
   }
-  if (!waits) return true;
+  if (!waits) return RequestStatus::Sent;
 
   uint32_t start = platform::GetTickCount();
   for (;;) {
     uint32_t spent = static_cast<uint32_t>(platform::TickDiff(platform::GetTickCount(), start));
-    uint32_t left = spent < timeoutMs ? timeoutMs - spent : 0;
+    uint32_t left = spent < options.timeoutMs ? options.timeoutMs - spent : 0;
     // On the UI thread this keeps the program's windows painting (but no input).
-    if (platform::BlockingWait(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second) {
-      if (timedOut != nullptr) *timedOut = true;
-      return false;
-    }
+    if (platform::BlockingWait(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second)
+      return RequestStatus::TimedOut;
     std::lock_guard<std::mutex> guard(context->answerLock);
     if (context->answerId == id) {
       if (answer != nullptr) *answer = std::move(context->answer);
       context->answer = MessageRecord();
       context->answerId = 0;
-      return true;
+      return RequestStatus::Answered;
     }
     context->answerEvent.Reset();  // another request's answer: keep waiting for ours
   }

@@ -51,14 +51,25 @@ class NetSocket {
   // started again, with a new serial.
   virtual void Close();
 
-  // Sends `request`; with source.wantsResponse waits up to `timeoutMs` for the
-  // answer. Cipher and compression flags of 0 take the connection's own.
-  // True when sent (and, when waiting, answered). `timedOut` tells a failed
-  // wait from a failed send.
-  bool Request(const SourceRecord& source, const MessageRecord& request, MessageRecord* answer,
-               bool* timedOut, uint32_t timeoutMs, int32_t cipherFlags = 0,
-               int32_t compressionFlags = 0, bool forceChecksum = false,
-               const std::string& host = "", uint16_t port = 0);
+  struct RequestOptions {
+    uint32_t timeoutMs = 0;  // how long a waiting request waits for its answer
+    // 0 takes the connection's own flags.
+    int32_t cipherFlags = 0;
+    int32_t compressionFlags = 0;
+    bool forceChecksum = false;  // checksums even when the connection has them off
+    // The peer the request goes to; empty for the connection's own.
+    std::string host;
+    uint16_t port = 0;
+  };
+
+  // Answered and Sent are the two successes (with and without a wait);
+  // TimedOut also covers a wait that Close ended.
+  enum class RequestStatus { Answered, Sent, TimedOut, Failed };
+
+  // Sends `request`; with source.wantsResponse waits up to the time-out for
+  // the answer, which goes to `answer` unless that is null.
+  RequestStatus Request(const SourceRecord& source, const MessageRecord& request, MessageRecord* answer,
+                        const RequestOptions& options);
 
   int GetSocket() const { return socket_.load(); }
   int32_t GetSerial() const { return serial_.load(); }

@@ -163,11 +163,12 @@ void BM_RequestRoundTrip(benchmark::State& state) {
   MessageRecord request, answer;
   request.header.code = 200110;
   request.data.assign(kMessageBytes - 84, 2);  // 144 bytes on the wire
-  bool timedOut = false;
+  NetSocket::RequestOptions options;
+  options.timeoutMs = 5000;
   std::vector<double> us;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    if (!socket.Request(source, request, &answer, &timedOut, 5000)) {
+    if (socket.Request(source, request, &answer, options) != NetSocket::RequestStatus::Answered) {
       state.SkipWithError("request failed");
       break;
     }

@@ -20,6 +20,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Status = NetSocket::RequestStatus;
 using nettest::LoopbackPeer;
 
 long MsSince(Clock::time_point start) {
@@ -118,9 +119,7 @@ TEST_F(NetSocketTest, GreetingComesFirstThenRequestsRoundTrip) {
   for (int i = 0; i < 3; ++i) {
     std::vector<uint8_t> data(static_cast<size_t>(i) * 5000, static_cast<uint8_t>(i));  // 0, 2 and 3 frames
     MessageRecord answer;
-    bool timedOut = true;
-    ASSERT_TRUE(socket.Request(Waiting(true), Message(201001, data), &answer, &timedOut, 3000));
-    EXPECT_FALSE(timedOut);
+    ASSERT_EQ(socket.Request(Waiting(true), Message(201001, data), &answer, {.timeoutMs = 3000}), Status::Answered);
     EXPECT_EQ(answer.header.code, 201002);
     EXPECT_EQ(answer.data, data);
   }
@@ -133,8 +132,7 @@ TEST_F(NetSocketTest, GreetingComesFirstThenRequestsRoundTrip) {
 // cipher and zlib's crc32 as the only helpers.
 TEST_F(NetSocketTest, VersionCheckFrameBytes) {
   Open();
-  bool timedOut = false;
-  EXPECT_FALSE(socket.Request(Waiting(true), Message(201001), nullptr, &timedOut, 50));
+  EXPECT_EQ(socket.Request(Waiting(true), Message(201001), nullptr, {.timeoutMs = 50}), Status::TimedOut);
   std::vector<uint8_t> frame = peer.ReadRaw(144);
   ASSERT_EQ(frame.size(), 144u);
 
@@ -164,17 +162,20 @@ TEST_F(NetSocketTest, VersionCheckFrameBytes) {
   EXPECT_EQ(frame, expect);
 }
 
-// Stands for the UI toolkit's waiter: counts the waits and passes them on.
+// Stands for the UI toolkit's waiter: counts the waits, tells other threads
+// that one began, and passes them on.
 class CountingWaiter : public platform::BlockingWaiter {
  public:
   platform::WaitResult Wait(platform::Event* first, platform::Event* second, uint32_t timeoutMs) override {
     ++waits;
+    began.Set();
     if (first != nullptr && second != nullptr) return platform::WaitForEither(*first, *second, timeoutMs);
     if (first != nullptr) return first->Wait(timeoutMs) ? platform::WaitResult::First : platform::WaitResult::TimedOut;
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return platform::WaitResult::TimedOut;
   }
   int waits = 0;
+  platform::Event began{platform::Event::Mode::ManualReset};
 };
 
 TEST_F(NetSocketTest, RequestsWaitThroughTheThreadsBlockingWaiter) {
@@ -190,7 +191,7 @@ TEST_F(NetSocketTest, RequestsWaitThroughTheThreadsBlockingWaiter) {
     peer.SendAnswer(s.messageId, m.header.code + 1, m.data);
   });
   MessageRecord answer;
-  EXPECT_TRUE(socket.Request(Waiting(true), Message(201001), &answer, nullptr, 3000));
+  EXPECT_EQ(socket.Request(Waiting(true), Message(201001), &answer, {.timeoutMs = 3000}), Status::Answered);
   server.join();
   EXPECT_GT(waiter.waits, afterConnect);
   platform::SetBlockingWaiter(nullptr);
@@ -199,9 +200,7 @@ TEST_F(NetSocketTest, RequestsWaitThroughTheThreadsBlockingWaiter) {
 TEST_F(NetSocketTest, RequestWithoutWaitReturnsAtOnceAndLeavesTheAnswer) {
   Open();
   MessageRecord answer;
-  bool timedOut = true;
-  EXPECT_TRUE(socket.Request(Waiting(false), Message(229510, {1, 2}), &answer, &timedOut, 3000));
-  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(socket.Request(Waiting(false), Message(229510, {1, 2}), &answer, {.timeoutMs = 3000}), Status::Sent);
   EXPECT_EQ(answer.header.code, 0);
   SourceRecord s;
   MessageRecord m;
@@ -213,10 +212,8 @@ TEST_F(NetSocketTest, RequestWithoutWaitReturnsAtOnceAndLeavesTheAnswer) {
 TEST_F(NetSocketTest, SilentPeerTimesOut) {
   Open();
   auto start = Clock::now();
-  bool timedOut = false;
   MessageRecord answer;
-  EXPECT_FALSE(socket.Request(Waiting(true), Message(201001), &answer, &timedOut, 200));
-  EXPECT_TRUE(timedOut);
+  EXPECT_EQ(socket.Request(Waiting(true), Message(201001), &answer, {.timeoutMs = 200}), Status::TimedOut);
   EXPECT_GE(MsSince(start), 190);
 }
 
@@ -237,15 +234,16 @@ TEST_F(NetSocketTest, LateAnswerNeverCompletesTheNextRequest) {
     ASSERT_TRUE(peer.NextRequest(s, m));
     peer.SendAnswer(s.messageId, 200);
   });
-  bool timedOut = false;
   MessageRecord answer;
-  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 150));
-  EXPECT_TRUE(timedOut);
+  EXPECT_EQ(socket.Request(Waiting(true), Message(1), &answer, {.timeoutMs = 150}), Status::TimedOut);
+  CountingWaiter waiter;
+  platform::SetBlockingWaiter(&waiter);
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // B is waiting by then
+    waiter.began.Wait(3000);  // B is waiting
     bStarted.Set();
   });
-  EXPECT_TRUE(socket.Request(Waiting(true), Message(2), &answer, &timedOut, 3000));
+  EXPECT_EQ(socket.Request(Waiting(true), Message(2), &answer, {.timeoutMs = 3000}), Status::Answered);
+  platform::SetBlockingWaiter(nullptr);
   EXPECT_EQ(answer.header.code, 200);
   server.join();
   release.join();
@@ -255,9 +253,8 @@ TEST_F(NetSocketTest, LateAnswerNeverCompletesTheNextRequest) {
 
 TEST_F(NetSocketTest, AnswerToATimedOutRequestIsDroppedByTheNext) {
   Open();
-  bool timedOut = false;
   MessageRecord answer;
-  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 100));
+  EXPECT_EQ(socket.Request(Waiting(true), Message(1), &answer, {.timeoutMs = 100}), Status::TimedOut);
   SourceRecord s;
   MessageRecord m;
   ASSERT_TRUE(peer.NextRequest(s, m));
@@ -269,7 +266,7 @@ TEST_F(NetSocketTest, AnswerToATimedOutRequestIsDroppedByTheNext) {
     ASSERT_TRUE(peer.NextRequest(s2, m2));
     peer.SendAnswer(s2.messageId, 200);
   });
-  EXPECT_TRUE(socket.Request(Waiting(true), Message(2), &answer, &timedOut, 3000));
+  EXPECT_EQ(socket.Request(Waiting(true), Message(2), &answer, {.timeoutMs = 3000}), Status::Answered);
   EXPECT_EQ(answer.header.code, 200);
   server.join();
   Settle(50);
@@ -278,20 +275,21 @@ TEST_F(NetSocketTest, AnswerToATimedOutRequestIsDroppedByTheNext) {
 
 TEST_F(NetSocketTest, CloseFromAnotherThreadEndsAWaitingRequestAtOnce) {
   Open();
+  CountingWaiter waiter;
+  platform::SetBlockingWaiter(&waiter);
   std::thread closer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    waiter.began.Wait(3000);  // the request is waiting
     socket.Close();
   });
   auto start = Clock::now();
-  bool timedOut = false;
   MessageRecord answer;
-  EXPECT_FALSE(socket.Request(Waiting(true), Message(1), &answer, &timedOut, 10000));
-  EXPECT_TRUE(timedOut);
+  EXPECT_EQ(socket.Request(Waiting(true), Message(1), &answer, {.timeoutMs = 10000}), Status::TimedOut);
   EXPECT_LT(MsSince(start), 1000);
   closer.join();
+  platform::SetBlockingWaiter(nullptr);
   EXPECT_FALSE(socket.IsConnected());
   EXPECT_EQ(socket.GetSocket(), -1);
-  EXPECT_FALSE(socket.Request(Waiting(false), Message(1), &answer, &timedOut, 100));
+  EXPECT_EQ(socket.Request(Waiting(false), Message(1), &answer, {.timeoutMs = 100}), Status::Failed);
 }
 
 TEST_F(NetSocketTest, NotificationsArriveInOrderWithTheirSource) {
@@ -397,10 +395,10 @@ TEST_F(NetSocketTest, PeerThatStopsReadingBreaksTheConnectionInsteadOfDesynchron
   int requests = 0;
   auto start = Clock::now();
   while (sent && requests < 40) {
-    bool timedOut = true;
-    sent = socket.Request(Waiting(false), Message(229510, big), nullptr, &timedOut, 1000);
+    const Status status = socket.Request(Waiting(false), Message(229510, big), nullptr, {.timeoutMs = 1000});
+    sent = status == Status::Sent;
     ++requests;
-    EXPECT_FALSE(timedOut);
+    EXPECT_NE(status, Status::TimedOut);
   }
   ASSERT_FALSE(sent) << "the peer never stopped taking data";
   EXPECT_LT(MsSince(start), 30000);
@@ -408,7 +406,7 @@ TEST_F(NetSocketTest, PeerThatStopsReadingBreaksTheConnectionInsteadOfDesynchron
   ASSERT_TRUE(WaitEvents(1));
   Settle();
   EXPECT_EQ(Codes(), std::vector<int32_t>{NET_EVENT_ERROR});
-  EXPECT_FALSE(socket.Request(Waiting(false), Message(1), nullptr, nullptr, 100));
+  EXPECT_EQ(socket.Request(Waiting(false), Message(1), nullptr, {.timeoutMs = 100}), Status::Failed);
 }
 
 TEST_F(NetSocketTest, CloseEndsTheThreadWhileThePeerFloods) {
@@ -416,10 +414,14 @@ TEST_F(NetSocketTest, CloseEndsTheThreadWhileThePeerFloods) {
   std::vector<uint8_t> burst;
   for (int i = 1; i <= 200; ++i) nettest::Append(burst, peer.Frames(kFrameTypeMessage, i, 211000, {1}));
   std::atomic<bool> flooding{true};
+  platform::Event flowing(platform::Event::Mode::ManualReset);
   std::thread flood([&] {
-    while (flooding) peer.SendRaw(burst);
+    for (int bursts = 1; flooding; ++bursts) {
+      peer.SendRaw(burst);
+      if (bursts == 20) flowing.Set();
+    }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(flowing.Wait(3000));
   auto start = Clock::now();
   socket.Close();
   EXPECT_LT(MsSince(start), 1000);

@@ -351,10 +351,8 @@ void ExpectRequestRoundTripAfterHandOver(BlockingProxySocket& tunnel, nettest::L
   request.header.code = 200110;
   request.data = data;
   MessageRecord answer;
-  bool timedOut = true;
-  EXPECT_TRUE(connection.Request(source, request, &answer, &timedOut, 5000));
+  EXPECT_EQ(connection.Request(source, request, &answer, {.timeoutMs = 5000}), NetSocket::RequestStatus::Answered);
   server.join();
-  EXPECT_FALSE(timedOut);
   EXPECT_EQ(answer.header.code, 200111);
   EXPECT_EQ(answer.data, data);
 }
