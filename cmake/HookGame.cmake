@@ -43,11 +43,18 @@ function(hg_tests target)
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   hg_options(${target})
-  set(env HG_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${A_ENV})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${A_LABEL})
+  # The discovered tests' properties travel as pairs, which would cut a list
+  # of variables after its first; a file read after the discovered tests sets
+  # the whole list.
+  set(env HG_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output ${A_ENV})
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${env_file}
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 # hg_benchmark(<target> SOURCES ... DEPS ...): a Google Benchmark binary (release build).
