@@ -45,7 +45,7 @@ int ControlRecord::NotifyOwner(uint32_t code, MessageData block) {
   if (owner == nullptr) return 0;
   EngineMessage msg{code, std::move(block), 0};
   int result = owner->OnMessage(&msg);
-  msg.data.Settle(result);
+  msg.data.Settle();
   return result;
 }
 

@@ -11,18 +11,17 @@ class DataBlock {
 };
 
 // A block of a message, marked with who frees it:
-// - owned: handed over with the message. The final handler keeps it by
-//   returning 0 (it may take it as a unique_ptr); after a nonzero result, or
-//   when the message cannot be delivered, it is freed.
-// - fresh: a copy made for this one message (an input event's state block).
-//   It is freed after the handler whatever the result, unless the handler took it.
+// - owned: handed over with the message (fresh: a copy made for this one
+//   message, such as an input event's state block). A handler that keeps it
+//   takes it (Take); whatever is left is freed once the message is handled or
+//   cannot be delivered. A handler's result never decides that.
 // - lent: it belongs to someone else (a route, a timed action that sends the
 //   same block again) and is never freed through the message.
 class MessageData {
  public:
   MessageData() = default;
   static MessageData Own(std::unique_ptr<DataBlock> block) { return Make(block.release(), kOwned); }
-  static MessageData Fresh(std::unique_ptr<DataBlock> block) { return Make(block.release(), kFresh); }
+  static MessageData Fresh(std::unique_ptr<DataBlock> block) { return Own(std::move(block)); }
   static MessageData Lend(DataBlock* block) { return Make(block, kLent); }
 
   MessageData(MessageData&& other) noexcept : block_(other.block_), kind_(other.kind_) {
@@ -56,15 +55,11 @@ class MessageData {
   }
   // The same block, lent: for sending a block again while keeping it.
   MessageData Borrow() const { return Lend(block_); }
-  // What the dispatcher does with the handler's result: 0 means the handler
-  // kept an owned block, which is then no longer freed here.
-  void Settle(int handlerResult) {
-    if (handlerResult == 0 && kind_ == kOwned) block_ = nullptr;
-    Free();
-  }
+  // The message is handled: a block the handler did not take is freed.
+  void Settle() { Free(); }
 
  private:
-  enum Kind { kLent, kOwned, kFresh };
+  enum Kind { kLent, kOwned };
   static MessageData Make(DataBlock* block, Kind kind) {
     MessageData d;
     d.block_ = block;

@@ -37,8 +37,8 @@ class EngineObject {
   virtual void ReleaseData() {}
   // Tears down without freeing the object.
   virtual void Destruct() {}
-  // A message of the world. A nonzero result lets the dispatcher free an owned
-  // data block; 0 means the receiver kept it (take it with msg->data.Take()).
+  // A message of the world. A receiver that keeps the data block takes it
+  // (msg->data.Take()); the dispatcher frees what is left.
   virtual int OnMessage(EngineMessage* /*msg*/) { return 1; }
   virtual void SetCore(EngineCore* world) { core = world; }
   // Called once when registration is complete.

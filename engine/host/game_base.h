@@ -62,7 +62,7 @@ class GameBase : public EngineNode, public HostInput {
   // Host timers other than the frame and hover timers.
   virtual void OnTimer(uint32_t /*timerId*/) {}
   // Every queued message without target whose code is outside 31 to 96; a
-  // nonzero result lets the pump free an owned data block.
+  // block the handler keeps it takes, the pump frees the rest.
   virtual int OnSceneMessage(uint32_t /*code*/, MessageData& /*data*/, uint32_t /*target*/) { return 1; }
   virtual void OnCleanup() {}
   virtual void OnAutoStart() {}
@@ -108,7 +108,7 @@ class GameBase : public EngineNode, public HostInput {
   void Draw();
   // Copies the finished frame, at the device size, to the target at (0, 0).
   int Present(PixelBuffer& target) const;
-  // A nonzero result lets the pump free the message's owned data block.
+  // The engine's own commands; they keep no data block.
   int OnSystemCommand(EngineMessage& msg);
 
   // ---- Sizes. ----

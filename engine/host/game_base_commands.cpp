@@ -39,21 +39,13 @@ enum SystemCommand : uint32_t {
 constexpr int kClickSoundRoute = 25;
 constexpr int kEdge = 10;
 
-bool IsGameHook(uint32_t code) { return code == SC_GAME_91 || code == SC_GAME_92; }
-
 }  // namespace
 
 void GameBase::PumpMessages() {
   DrainSceneQueue(
       core_,
-      [this](EngineMessage& msg) {
-        const int result = OnSystemCommand(msg);
-        // Only the game's own hooks may keep a block; the engine's commands
-        // never do, so what is left of an owned block is freed whatever they
-        // answer (a lent block stays with its sender either way).
-        return IsGameHook(msg.code) ? result : 1;
-      },
-      [this](EngineMessage& msg) { return OnSceneMessage(msg.code, msg.data, msg.target); });
+      [this](EngineMessage& msg) { OnSystemCommand(msg); },
+      [this](EngineMessage& msg) { OnSceneMessage(msg.code, msg.data, msg.target); });
 }
 
 int GameBase::OnSystemCommand(EngineMessage& msg) {

@@ -10,7 +10,8 @@ void DrainSceneQueue(EngineCore& world, const SceneMessageHandler& system, const
       continue;
     }
     const bool isSystem = msg.code >= kMsgSystemFirst && msg.code <= kMsgSystemLast;
-    msg.data.Settle(isSystem ? system(msg) : scene(msg));
+    (isSystem ? system : scene)(msg);
+    msg.data.Settle();
   }
   if (auto* player = dynamic_cast<SoundPlayer*>(world.GetSoundPlayer())) player->TickMusicLoop();
 }

@@ -72,8 +72,8 @@ void WindowScene::Render() {
 void WindowScene::Update() {
   if (core_.HasPendingWork()) core_.RunApplies();
   DrainSceneQueue(
-      core_, [this](EngineMessage& msg) { return OnSystemMessage(msg); },
-      [this](EngineMessage& msg) { return OnSceneMessage(msg.code, msg.data, msg.target); });
+      core_, [this](EngineMessage& msg) { OnSystemMessage(msg); },
+      [this](EngineMessage& msg) { OnSceneMessage(msg.code, msg.data, msg.target); });
 }
 
 InputRouter* WindowScene::GetRouter() const { return dynamic_cast<InputRouter*>(GetInputRouter()); }

@@ -125,7 +125,7 @@ TEST_F(MessageTest, DestroyCommandsLookTheirTargetUpWhenHandled) {
   while (world->GetMessageCount() != 0) {
     EngineMessage msg = world->PopMessage();
     world->RunDestroyCommand(msg);
-    msg.data.Settle(0);  // the scene's result for these commands: nothing left to keep
+    msg.data.Settle();  // the scene's result for these commands: nothing left to keep
   }
   EXPECT_EQ(world->GetEntityCount(), 0u);
   EXPECT_EQ(log.deletions, 1);
@@ -136,7 +136,7 @@ TEST_F(MessageTest, DestroyCommandsLookTheirTargetUpWhenHandled) {
   world->PostMessage(kMsgDestroyObject, TargetId(other->GetControlId()));
   EngineMessage msg = world->PopMessage();
   world->RunDestroyCommand(msg);
-  msg.data.Settle(0);
+  msg.data.Settle();
   EXPECT_EQ(second.deletions, 1);
 }
 

@@ -53,7 +53,7 @@ TEST_F(RouterTest, StateCopiesAreFreshForEachEvent) {
   EXPECT_EQ(a->block.x, 10);
   EXPECT_EQ(b->block.x, 11);
   EXPECT_FALSE(first.data.IsLent());
-  first.data.Settle(0);  // a fresh copy goes even when the handler keeps nothing
+  first.data.Settle();  // a fresh copy goes even when the handler keeps nothing
 }
 
 class RecordingSink : public CursorSink {

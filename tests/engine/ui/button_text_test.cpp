@@ -135,7 +135,7 @@ TEST_F(TextButtonTest, ClickForTheSceneLendsTheButtonsDataAndGoesWithTheButton) 
   EngineMessage first = world->PopMessage();
   EXPECT_EQ(first.code, kClickCode);
   EXPECT_EQ(first.data.Get(), b->GetClick().Data());
-  first.data.Settle(1);
+  first.data.Settle();
   EXPECT_EQ(deaths, 0);  // lent: the next click sends it again
   b->Destroy();
   EXPECT_EQ(deaths, 1);
