@@ -48,9 +48,10 @@ void GameTableHost::InitScreen() {
 }
 
 void GameTableHost::OnGameEntered() {
-  if (game_ == nullptr) return;
+  // The game is entered once: a second notice would build its field, seats
+  // and HUD again over the running ones.
+  if (game_ == nullptr || running_) return;
   if (autoStart_ == 0) InitScreen();
-  // Entering again restarts the timers rather than leaving a second hover timer behind.
   KillTimers();
   mode1Timer_ = GetTimerMode() == 1;
   platform::SetTimer(handle(), kFrameTimerId, mode1Timer_ ? kMode1PeriodMs : kFramePeriodMs);

@@ -49,6 +49,14 @@ TEST_F(TableHostTest, AttachingAndEnteringCallTheGameInItsOrder) {
   EXPECT_EQ(game.GetHostView(), &host);
 }
 
+TEST_F(TableHostTest, ASecondGameEnteredNoticeWhileRunningIsIgnored) {
+  Enter(2);
+  game.calls.clear();
+  host.OnGameEntered();
+  EXPECT_TRUE(game.calls.empty()) << "the field, seats and HUD are built once";
+  EXPECT_TRUE(host.IsRunning());
+}
+
 TEST_F(TableHostTest, AGameThatIsNotReadyIsNotAttached) {
   game.ready = 0;
   EXPECT_EQ(host.AttachGame(&game), 0);
