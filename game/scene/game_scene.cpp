@@ -5,12 +5,14 @@
 
 #include "engine/core/engine_clock.h"
 #include "engine/core/entity.h"
+#include "engine/host/game_table_host.h"
 #include "engine/render/engine_screen.h"
 #include "engine/resource/engine_log.h"
 #include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "game/scene/scene_events.h"
+#include "platform/timers.h"
 
 namespace {
 
@@ -68,10 +70,7 @@ void GameScene::OnLoopStart() {
   SetMouseRoute(kEventLeftDown, kEvLeftClick, 0);
   SetMouseRoute(kEventRightDown, kEvRightClick, 0);
   roundClockTimer_ = static_cast<uint32_t>(::GetResourceManager().NewGeneratedId());
-  if (parts_.round != nullptr) parts_.round->RestartRoundClock();
-  timeUpCounter_ = 0;
-  autoPlay_ = 0;
-  delayRing_.fill(0);
+  if (parts_.round != nullptr) parts_.round->OnGlobalInit();
   if (!IsRoundRunning() && parts_.round != nullptr) parts_.round->ClearField();
   if (sound_ != nullptr) {
     sound_->EnableAudioLibrary();
@@ -88,6 +87,20 @@ void GameScene::OnLoopStart() {
 
 void GameScene::OnLoopStarted() {
   if (parts_.round != nullptr) parts_.round->OnLoopStarted();
+}
+
+void GameScene::OnTimer(uint32_t timerId) {
+  if (timerId == roundClockTimer_ && roundClockTimer_ != 0 && parts_.round != nullptr) {
+    parts_.round->OnRoundClockTimer();
+  }
+}
+
+void GameScene::StartRoundClockTimer() {
+  if (GameTableHost* host = GetHostView()) platform::SetTimer(host->handle(), roundClockTimer_, 1000);
+}
+
+void GameScene::KillRoundClockTimer() {
+  if (GameTableHost* host = GetHostView()) platform::KillTimer(host->handle(), roundClockTimer_);
 }
 
 void GameScene::OnCleanup() {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/entity.h"
 #include "engine/host/game_base.h"
 #include "game/scene/play_area.h"
 #include "game/scene/play_sender.h"
@@ -18,6 +19,10 @@
 #include "game/table_state.h"
 
 class ImageButton;
+
+// What the scene attaches to a parent goes where it goes, shows and hides,
+// fades, reaches the screen and dies with it.
+inline constexpr uint32_t kSceneAttach = kBindDestroy | kBindPosition | kBindVisible | kBindAlpha | kBindRefresh;
 class NumberDisplay;
 class SoundPlayer;
 
@@ -56,6 +61,8 @@ class GameScene : public GameBase {
   void OnScreenReady() override;
   void OnLoopStart() override;
   void OnLoopStarted() override;
+  // The round clock's timer; other ids are not the scene's.
+  void OnTimer(uint32_t timerId) override;
   int OnSceneMessage(uint32_t code, MessageData& data, uint32_t target) override;
   void OnCleanup() override;
   void OnAutoStart() override;
@@ -107,6 +114,9 @@ class GameScene : public GameBase {
   void OnUserLeft(int chair);
   void ClearReadyMarks();
   int ReadyMark(int chair) const { return chair >= 0 && chair < kChairCount ? readyMarks_[chair] : 0; }
+  void SetReadyMark(int chair, int mark) {
+    if (chair >= 0 && chair < kChairCount) readyMarks_[chair] = mark;
+  }
   // 0 hides it; 1 shows it with its dots restarting, stepping every 500 ms.
   void ShowWaiting(int show);
   // Scene event 210035.
@@ -136,6 +146,26 @@ class GameScene : public GameBase {
     return chair >= 0 && chair < kChairCount ? scoreDisplays_[chair] : nullptr;
   }
   ImageButton* RestartButton() const { return restartButton_; }
+  Entity* Lid(int i) const { return i >= 0 && i < 3 ? Find(lids_[i]) : nullptr; }
+  Entity* Bomb() const { return Find(bomb_); }
+  Entity* Banner() const { return Find(banner_); }
+  Entity* SpareSprite() const { return Find(spare_); }
+  Entity* Crown() const { return Find(crown_); }
+  Entity* HitRatePanel() const { return Find(hitRatePanel_); }
+  // Tries, hits and hit rate on the panel.
+  NumberDisplay* HitRateDisplay(int i) const { return i >= 0 && i < 3 ? hitRateDisplays_[i] : nullptr; }
+  Entity* OutcomePicture() const { return Find(outcome_); }
+  Entity* DelayText() const { return Find(delayText_); }
+  // The HUD's digits that paint numbers into canvases.
+  NumberDisplay* HudDigits() const { return hudDigits_; }
+
+  // ---- The round clock's one-second timer on the game pane's window. ----
+  void StartRoundClockTimer();
+  void KillRoundClockTimer();
+  uint32_t RoundClockTimerId() const { return roundClockTimer_; }
+  // The own average delay that every envelope carries.
+  int DelayAverage() const { return delayAverage_; }
+  void SetDelayAverage(int ms) { delayAverage_ = ms; }
 
  private:
   int OnControlEvent(uint32_t code, MessageData& data);
@@ -148,6 +178,7 @@ class GameScene : public GameBase {
   NumberDisplay* CreateNumberDisplay(const char* strip, int digits, int digitWidth, int digitHeight, int flags);
   void CreateRoundClock(int x, int y);
   void CreateScoreDisplay(int chair, Entity& plate);
+  void CreateHitRateDisplays(Entity& panel);
   void CreateFieldAndResultSprites();
   void CreateNamePlates();
   void CreateTipBox();
@@ -194,12 +225,13 @@ class GameScene : public GameBase {
   ImageButton* restartButton_ = nullptr;
   NumberDisplay* roundClock_ = nullptr;  // owned by the world
   std::array<NumberDisplay*, kChairCount> scoreDisplays_{};
+  std::array<NumberDisplay*, 3> hitRateDisplays_{};
+  NumberDisplay* hudDigits_ = nullptr;
+  uint32_t delayText_ = 0;
+  int delayAverage_ = 0;
   uint32_t waiting_ = 0;
   uint32_t roundClockTimer_ = 0;
   int swingDirection_ = 1;  // scene event 210007
-  int timeUpCounter_ = 0;
-  int autoPlay_ = 0;
-  std::array<int, 5> delayRing_{};
   std::array<int, kChairCount> readyMarks_{};
   bool waitingShown_ = false;
   int waitingDots_ = 0;

@@ -26,6 +26,11 @@ const InputEventBlock* InputOf(const MessageData& data) {
   return input != nullptr ? &input->block : nullptr;
 }
 
+int WordOf(const MessageData& data) {
+  const auto* block = data.As<SceneWordBlock>();
+  return block != nullptr ? block->value : 0;
+}
+
 // The seat an event names, -1 when its block names none.
 int SeatOf(const MessageData& data) {
   const auto* block = data.As<SceneSeatBlock>();
@@ -81,9 +86,9 @@ int GameScene::OnControlEvent(uint32_t code, MessageData& /*data*/) {
 int GameScene::OnAnimationEvent(uint32_t code, MessageData& data) {
   switch (code) {
     case kEvDynamiteArrived: {
-      const int seat = SeatOf(data);
+      const auto* stick = data.As<SceneDynamiteBlock>();
       if (parts_.hook == nullptr) return Unhandled(code);
-      if (seat >= 0) parts_.hook->OnDynamiteArrived(static_cast<uint32_t>(seat));
+      if (stick != nullptr && IsSeat(stick->record.Seat)) parts_.hook->OnDynamiteArrived(stick->record);
       return 1;
     }
     case kEvShowResultBox:
@@ -104,7 +109,7 @@ int GameScene::OnAnimationEvent(uint32_t code, MessageData& data) {
       return 0;
     case kEvIntroStep:
       if (parts_.round == nullptr) return Unhandled(code);
-      parts_.round->IntroCountdownStep();
+      parts_.round->IntroCountdownStep(WordOf(data));
       return 1;
     case kEvRanking:
       ShowRanking();
@@ -198,18 +203,17 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
     case kEvWaitingStep:
       StepWaiting();
       return 1;
-    case kEvFreezeOver: {
-      const int seat = SeatOf(data);
-      // Only a seat that is still frozen asks for the end.
-      if (seat < 0 || state_.Seats[seat].HookState != 3 || state_.Seats[seat].PullSpeed != 0.0) return 1;
-      sender_.SendFreezeOver(FreezeOverRecord{.Seat = seat, .Kind = state_.Seats[seat].CaughtKind});
-      return 1;
-    }
+    case kEvFreezeOver:
     case kEvRopeCutOver: {
       const int seat = SeatOf(data);
-      if (seat < 0 || state_.Seats[seat].RopeCutMs == 0) return 1;
-      const auto bytes = RecordBytes(SeatRecord{.Seat = seat});
-      sender_.SendToServer(GM_ROPE_CUT_OVER, bytes.data(), bytes.size());
+      if (parts_.hook == nullptr) return Unhandled(code);
+      if (seat < 0) return 1;
+      // Only a seat that still has its status asks for the end.
+      if (code == kEvFreezeOver) {
+        parts_.hook->OnFreezeTimeUp(seat);
+      } else {
+        parts_.hook->OnRopeCutTimeUp(seat);
+      }
       return 1;
     }
     case kEvBossSync:

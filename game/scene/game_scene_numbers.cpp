@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kHudZ = 100000;
-constexpr uint32_t kAttach = 1;
 
 
 }  // namespace
@@ -35,13 +34,34 @@ void GameScene::CreateRoundClock(int x, int y) {
   roundClock_->SetValue(30);
 }
 
+// The panel's three figures stand in a column on its right half, one under
+// the other: tries, hits and the hit rate.
+void GameScene::CreateHitRateDisplays(Entity& panel) {
+  static constexpr struct {
+    const char* strip;
+    int places;
+  } kFigures[3] = {{"岚栖数字29", 4}, {"岚栖数字29", 4}, {"岚栖数字30", 3}};
+  const int rowHeight = panel.GetHeight() / 3;
+  for (int i = 0; i < 3; ++i) {
+    NumberDisplay* display = CreateNumberDisplay(kFigures[i].strip, kFigures[i].places, 0, 0, kDigitsHideLeadingZeros);
+    if (display == nullptr) continue;
+    if (Entity* anchor = display->GetAnchor()) {
+      anchor->SetLayer(kHudZ + 1);
+      MoveEntityTo(anchor, panel.GetX() + panel.GetWidth() / 4, panel.GetTop() + rowHeight * i + rowHeight / 2);
+      AttachChildEntity(&panel, anchor, kSceneAttach);
+    }
+    display->SetValue(0);
+    hitRateDisplays_[i] = display;
+  }
+}
+
 void GameScene::CreateScoreDisplay(int chair, Entity& plate) {
   NumberDisplay* display = CreateNumberDisplay("岚栖数字24", 6, 8, 16, kDigitsHideLeadingZeros);
   if (display == nullptr) return;
   if (Entity* anchor = display->GetAnchor()) {
     anchor->SetLayer(kHudZ);
     MoveEntityTo(anchor, plate.GetTransform().centreX + 60, plate.GetTransform().centreY);
-    AttachChildEntity(&plate, anchor, kAttach);
+    AttachChildEntity(&plate, anchor, kSceneAttach);
   }
   display->SetValue(0);
   scoreDisplays_[chair] = display;

@@ -24,6 +24,7 @@ constexpr int kHudLayer = 3;
 constexpr int kResultLayer = 4;
 constexpr int kHudZ = 100000;
 constexpr int kTipZ = 1000000000;
+constexpr int kHaloZ = 700;
 constexpr uint32_t kKeyColour = 0xFF00FF;
 constexpr int kResultBoxWidth = 570;
 constexpr int kResultBoxHeight = 393;
@@ -32,7 +33,6 @@ constexpr int kDragEvent = 10;
 constexpr uint32_t kBoxControlFlags = 0x90;
 constexpr int kPlateWidth = 100;
 constexpr int kPlateHeight = 27;
-constexpr uint32_t kAttach = 1;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ void GameScene::CreateFieldAndResultSprites() {
     boss_ = boss->GetId();
     if (Entity* banner = CreatePicture(kFieldLayer, 0, "英雄模式")) {
       banner->MoveTo(boss->GetTransform().centreX + 180, boss->GetTransform().centreY + 30);
-      AttachChildEntity(boss, banner, kAttach);
+      AttachChildEntity(boss, banner, kSceneAttach);
       banner_ = banner->GetId();
     }
   }
@@ -89,15 +89,16 @@ void GameScene::CreateFieldAndResultSprites() {
     restartButton_ = CreateImageButton("Gui重新开始", kEvReadyButton, "", 0);
     if (Entity* restart = restartButton_ != nullptr ? restartButton_->GetPicture() : nullptr) {
       restart->MoveTo(kParked + 192, kParked + 60);
-      AttachChildEntity(box, restart, kAttach);
+      AttachChildEntity(box, restart, kSceneAttach);
     }
     if (Entity* outcome = CreatePicture(kResultLayer, 0, "胜利")) {
       outcome->MoveTo(kParked, kParked - 150);
-      AttachChildEntity(box, outcome, kAttach);
+      AttachChildEntity(box, outcome, kSceneAttach);
       outcome_ = outcome->GetId();
     }
   }
-  if (Entity* halo = CreatePicture(kHudLayer, kHudZ, "Gui玩家光晕")) {
+  // The halo glows behind the own plate (the plates stand at 800 to 1000).
+  if (Entity* halo = CreatePicture(kHudLayer, kHaloZ, "Gui玩家光晕")) {
     halo_ = halo->GetId();
     ShowEntity(halo, 1);
   }
@@ -106,7 +107,10 @@ void GameScene::CreateFieldAndResultSprites() {
   ShowRanking();
   if (Entity* target = CreateCanvasEntity(kHudLayer, 0, 0, 180, 30, kKeyColour)) targetCanvas_ = target->GetId();
   if (Entity* time = CreateCanvasEntity(kHudLayer, 0, 0, 137, 30, kKeyColour)) timeCanvas_ = time->GetId();
-  if (Entity* panel = CreatePicture(kHudLayer, kHudZ, "Gui命中率")) hitRatePanel_ = panel->GetId();
+  if (Entity* panel = CreatePicture(kHudLayer, kHudZ, "Gui命中率")) {
+    hitRatePanel_ = panel->GetId();
+    CreateHitRateDisplays(*panel);
+  }
   if (Entity* crown = CreatePicture(kHudLayer, kHudZ, "皇冠")) crown_ = crown->GetId();
 }
 
@@ -124,7 +128,7 @@ void GameScene::CreateNamePlates() {
       if (chair == ownChair_) {
         if (Entity* halo = Find(halo_)) {
           halo->MoveTo(plate->GetTransform().centreX, plate->GetTransform().centreY);
-          AttachChildEntity(plate, halo, kAttach);
+          AttachChildEntity(plate, halo, kSceneAttach);
         }
       }
     }
@@ -162,9 +166,11 @@ void GameScene::CreateHud() {
     clock->MoveTo(x - 17, y);
     ShowEntity(clock, 1);
     QueueFrames(clock, 0, -1, 0, 0, 0, MessageData{}, 0);
-    AttachChildEntity(anchor, clock, kAttach);
+    AttachChildEntity(anchor, clock, kSceneAttach);
   }
+  hudDigits_ = CreateNumberDisplay("岚栖数字24", 6, 8, 16, kDigitsHideLeadingZeros);
   if (Entity* delay = CreateCanvasEntity(kHudLayer, x, y + 33, 120, 20, kKeyColour)) {
+    delayText_ = delay->GetId();
     delay->SetLayer(kHudZ);
     CanvasEntity::SetFont(*delay, 12, 400, "宋体");
     CanvasEntity::SetPenColor(*delay, 0x00FF00);
@@ -173,6 +179,6 @@ void GameScene::CreateHud() {
     CanvasEntity::DrawText(*delay, 0, 0, text);
     delay->Refresh();
     ShowEntity(delay, 1);
-    AttachChildEntity(anchor, delay, kAttach);
+    AttachChildEntity(anchor, delay, kSceneAttach);
   }
 }

@@ -18,17 +18,19 @@ class RoundFlowPart {
   virtual ~RoundFlowPart() = default;
   virtual void OnReadyButton() = 0;                  // 210002
   virtual void ShowResultBox() = 0;                  // 210009
-  virtual void IntroCountdownStep() = 0;             // 210012
+  virtual void IntroCountdownStep(int step) = 0;     // 210012
   virtual void FieldTick() = 0;                      // 210019
   virtual void BeginPlay() = 0;                      // 210021
   virtual void StartRound() = 0;                     // 210022
   virtual void OnLoopStarted() = 0;
-  // Restarts the round clock; at global initialisation.
-  virtual void RestartRoundClock() = 0;
+  // Global initialisation: the round clock restarts, the counters are cleared.
+  virtual void OnGlobalInit() = 0;
   // Empties the field; at global initialisation when no round runs.
   virtual void ClearField() = 0;
   // A relayed table message (GM_PLAYER_RETURNED ... GM_READY).
   virtual void OnTableMessage(const ReceivedGameMessage& message) = 0;
+  // The round clock's one-second timer.
+  virtual void OnRoundClockTimer() = 0;
 };
 
 // The three miners at their seats.
@@ -61,7 +63,10 @@ class HookPart {
   virtual void UseDynamite() = 0;                     // 210020, Up key
   virtual void OnHookHit(const GrabRecord& grab) = 0; // 210017
   virtual void ClaimScore(int chair) = 0;             // 210018
-  virtual void OnDynamiteArrived(uint32_t seat) = 0;  // 210008
+  virtual void OnDynamiteArrived(const DynamiteRecord& record) = 0;  // 210008
+  // 210036, 210037: a freeze or rope cut has lasted its time.
+  virtual void OnFreezeTimeUp(int seat) = 0;
+  virtual void OnRopeCutTimeUp(int seat) = 0;
   // A relayed play message (GM_FIRE ... GM_ROPE_CUT_OVER).
   virtual void OnPlayMessage(const ReceivedGameMessage& message) = 0;
 };

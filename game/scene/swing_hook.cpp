@@ -9,6 +9,7 @@
 #include "engine/render/line_entity.h"
 #include "game/game_limits.h"
 #include "game/mineral_catalogue.h"
+#include "game/scene/entity_updates.h"
 #include "game/scene/scene_event_data.h"
 #include "game/scene/scene_events.h"
 #include "game/scene/scene_pictures.h"
@@ -81,7 +82,11 @@ void SwingHook::SetHalves(const char* left, const char* right) {
   SetNamedPicture(RightHalf(), right);
 }
 
-void SwingHook::QueueTick(uint32_t code) { QueueWait(kTickMs, code, MessageData{}, GetControlId(), 0); }
+void SwingHook::QueueTick(uint32_t code) {
+  const uint32_t chain = ++tickChain_[code - kHookSwingTick];
+  QueueWait(code == kHookShotOverdue ? kShotEchoWaitMs : kTickMs, code,
+            MessageData::Own(std::make_unique<SceneWordBlock>(static_cast<int32_t>(chain))), GetControlId(), 0);
+}
 
 void SwingHook::PlayRetractSound() {
   if (IsOwn()) QueuePlaySound(kRetractSound, 0, 0, MessageData{}, 0);
@@ -89,28 +94,36 @@ void SwingHook::PlayRetractSound() {
 
 void SwingHook::ShowRope() {
   UpdateRope();
-  if (Entity* e = Rope()) e->Show();
+  if (Entity* e = Rope()) ShowNow(*e);
 }
 
 void SwingHook::StartSwing() {
   ropeLength_ = kRestLength;
   swingBaseTime_ = GetLastEngineTime();
   phaseBase_ = phase_;
+  heldForShot_ = false;
   swinging_ = 1;
   moving_ = 0;
   QueueTick(kHookSwingTick);
+}
+
+void SwingHook::HoldForShot() {
+  swinging_ = 0;
+  heldForShot_ = true;
+  QueueTick(kHookShotOverdue);
 }
 
 void SwingHook::Reset(int phase, bool start) {
   ropeLength_ = 0;
   phase_ = ((phase % kSwingPhaseCount) + kSwingPhaseCount) % kSwingPhaseCount;
   SetHalves("钩子左", "钩子右");
-  if (Entity* e = LeftHalf()) e->Show();
+  if (Entity* e = LeftHalf()) ShowNow(*e);
   ShowRope();
   if (start) StartSwing();
 }
 
 void SwingHook::Fire(int phase, double speed) {
+  heldForShot_ = false;
   speed_ = speed;
   soundTime_ = 0;
   swinging_ = 0;
@@ -127,7 +140,7 @@ void SwingHook::Resume() {
 }
 
 void SwingHook::DropCatch() {
-  if (Entity* e = CatchSprite()) e->Hide();
+  if (Entity* e = CatchSprite()) HideNow(*e);
   SetHalves("钩子左", "钩子右");
   caughtKind_ = -1;
 }
@@ -138,17 +151,18 @@ void SwingHook::DropCatchAndSetSpeed(double speed) {
 }
 
 void SwingHook::Hide() {
+  heldForShot_ = false;
   swinging_ = 0;
   moving_ = 0;
   for (Entity* e : {LeftHalf(), Rope(), CatchSprite()}) {
-    if (e != nullptr) e->Hide();
+    if (e != nullptr) HideNow(*e);
   }
   caughtKind_ = -1;
 }
 
 void SwingHook::ShowFrozen() {
   SetHalves("冻钩左", "冻钩右");
-  if (Entity* e = LeftHalf()) e->Show();
+  if (Entity* e = LeftHalf()) ShowNow(*e);
   frozen_ = 1;
   ShowRope();
   QueueFrames(LeftHalf(), 0, -1, 0, 0, 0, MessageData{}, 0);
@@ -184,7 +198,7 @@ void SwingHook::RetractWithCatch(const GrabRecord& grab, const Entity* fieldSpri
     const int width = fieldSprite != nullptr ? fieldSprite->GetWidth() : picture.width;
     const int height = fieldSprite != nullptr ? fieldSprite->GetHeight() : picture.height;
     ShowPicture(e, picture, width, height);
-    e->Show();
+    ShowNow(*e);
   }
   caughtKind_ = IsMineralKind(kind) ? kind : -1;
   SetHalves("钩中左", "钩中右");
@@ -202,14 +216,23 @@ void SwingHook::RetractWithItem(int kind, const Entity* measure) {
     const PictureRef picture = host_.KindPicture(kind);
     ShowPicture(e, picture, measure != nullptr ? measure->GetWidth() : picture.width,
                 measure != nullptr ? measure->GetHeight() : picture.height);
-    e->Show();
+    ShowNow(*e);
   }
   caughtKind_ = kind;
   RetractTick();
 }
 
 int SwingHook::OnMessage(EngineMessage* msg) {
+  if (msg->code >= kHookSwingTick && msg->code <= kHookShotOverdue) {
+    // A tick without its chain's number is driven by hand.
+    const auto* chain = msg->data.As<SceneWordBlock>();
+    if (chain != nullptr && static_cast<uint32_t>(chain->value) != tickChain_[msg->code - kHookSwingTick]) return 1;
+  }
   switch (msg->code) {
+    case kHookShotOverdue:
+      if (heldForShot_ && moving_ == 0 && swinging_ == 0) StartSwing();
+      heldForShot_ = false;
+      break;
     case kHookSwingTick:
       SwingTick();
       break;

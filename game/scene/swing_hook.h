@@ -5,6 +5,7 @@
 // Every client runs every hook of the table; only the own chair's hook plays
 // its sounds, and the scene sends the own chair's messages. UI thread only.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/engine_object.h"
@@ -19,6 +20,7 @@ enum SwingHookEvent : uint32_t {
   kHookSwingTick = 200001,
   kHookExtendTick = 200002,
   kHookRetractTick = 200003,
+  kHookShotOverdue = 200004,  // the shot's echo did not come: swing on
 };
 
 // What the hook reads from the game around it: the round clock, the room's
@@ -45,6 +47,7 @@ class SwingHook : public EngineNode {
   static constexpr double kRestLength = 30.0;
   static constexpr double kFullLength = 700.0;
   static constexpr int kTickMs = 30;
+  static constexpr uint32_t kShotEchoWaitMs = 3000;
   static constexpr uint32_t kRopeColour = 0x3D5238;
   static constexpr uint32_t kFrozenRopeColour = 0xEEB01C;
 
@@ -58,7 +61,11 @@ class SwingHook : public EngineNode {
     originX_ = x;
     originY_ = y;
   }
+  // Swings from the current phase; a hook already swinging keeps its one tick.
   void StartSwing();
+  // The own shot went out: the hook holds still for the echo, and swings on
+  // from where it stopped when none comes within 3 s.
+  void HoldForShot();
   // Rope length 0 at `phase`, the hook's pictures shown; with `start` it swings.
   void Reset(int phase, bool start);
   // The server's echo of a shot at `phase` with `speed` pixels per 30 ms.
@@ -67,6 +74,8 @@ class SwingHook : public EngineNode {
   void RetractWithCatch(const GrabRecord& grab, const Entity* fieldSprite);
   // A hit that the server refused: the hook extends on.
   void Resume();
+  // The pull goes on at the speed set last (the dynamite's arrival).
+  void ContinueRetract() { QueueTick(kHookRetractTick); }
   // A freeze item's pull starts: the caller has set the speed.
   void RetractWithItem(int kind, const Entity* measure);
   void DropCatch();
@@ -77,6 +86,7 @@ class SwingHook : public EngineNode {
   void Unfreeze(bool holding);
   void SetRopeCut(bool cut) { ropeCut_ = cut ? 1 : 0; }
   HookPoint CatchPosition() const { return {catchX_, catchY_}; }
+  HookPoint Origin() const { return {originX_, originY_}; }
 
   // Readings.
   int Chair() const { return chair_; }
@@ -105,6 +115,9 @@ class SwingHook : public EngineNode {
   void SetLayers();
   void ShowRope();
   void PlayRetractSound();
+  // Each tick carries its chain's number; queuing a tick starts a new chain
+  // of its kind, and a tick of an older chain ends where it arrives: one
+  // chain per hook, however often the hook is restarted.
   void QueueTick(uint32_t code);
   bool IsOwn() const { return chair_ == host_.OwnChair(); }
   Entity* Find(uint32_t id) const;
@@ -136,4 +149,6 @@ class SwingHook : public EngineNode {
   int ropeCut_ = 0;
   int catchX_ = 0;
   int catchY_ = 0;
+  bool heldForShot_ = false;
+  std::array<uint32_t, 4> tickChain_{};  // swing, extend, retract, shot overdue
 };

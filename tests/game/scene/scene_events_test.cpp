@@ -8,6 +8,7 @@
 #include "engine/core/input_event_block.h"
 #include "game/scene/game_message_sender.h"
 #include "game/scene/scene_event_data.h"
+#include "game/scene/scene_events.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(SceneEvents, EachRangeReachesItsPiece) {
     int result;
   } cases[] = {
       {210002, "round.OnReadyButton", 1},    {210009, "round.ShowResultBox", 1},
-      {210012, "round.IntroCountdownStep", 1}, {210019, "round.FieldTick", 1},
+      {210012, "round.IntroCountdownStep 0", 1}, {210019, "round.FieldTick", 1},
       {210021, "round.BeginPlay", 1},        {210022, "round.StartRound", 1},
       {210031, "seats.StepOwnMiner", 1},     {210038, "field.SendBossSyncWhenPending", 0},
       {210041, "field.BossFallStep", 1},     {210042, "field.BombStep", 1},
@@ -67,8 +68,14 @@ TEST_F(SceneEvents, EachRangeReachesItsPiece) {
   }
   EXPECT_EQ(Send(210018, Seat(2)), 0);
   EXPECT_TRUE(parts.Called("hook.ClaimScore 2"));
-  EXPECT_EQ(Send(210008, Seat(1)), 1);
+  EXPECT_EQ(Send(210008, std::make_unique<SceneDynamiteBlock>(DynamiteRecord{.Seat = 1})), 1);
   EXPECT_TRUE(parts.Called("hook.OnDynamiteArrived 1"));
+  EXPECT_EQ(Send(210012, std::make_unique<SceneWordBlock>(2)), 1);
+  EXPECT_TRUE(parts.Called("round.IntroCountdownStep 2"));
+  EXPECT_EQ(Send(210036, Seat(1)), 1);
+  EXPECT_TRUE(parts.Called("hook.OnFreezeTimeUp 1"));
+  EXPECT_EQ(Send(210037, Seat(2)), 1);
+  EXPECT_TRUE(parts.Called("hook.OnRopeCutTimeUp 2"));
   EXPECT_EQ(Send(210011, std::make_unique<TargetIdBlock>(77)), 0);
   EXPECT_TRUE(parts.Called("seats.PlayRopeAnimation 77"));
 }
@@ -113,23 +120,6 @@ TEST_F(SceneEvents, OnlyTheOwnChairsHitIsClaimed) {
   EXPECT_EQ(parts.calls, std::vector<std::string>{"hook.OnHookHit 4"});
 }
 
-TEST_F(SceneEvents, FreezeAndRopeCutEndsAreSentOnlyForSeatsStillInThatState) {
-  Send(210036, Seat(1));
-  Send(210037, Seat(1));
-  EXPECT_TRUE(connection.sent.empty());
-  state.Seats[1].HookState = 3;
-  state.Seats[1].PullSpeed = 0.0;
-  state.Seats[1].CaughtKind = 35;
-  state.Seats[1].RopeCutMs = 5000;
-  Send(210036, Seat(1));
-  Send(210037, Seat(1));
-  ASSERT_EQ(connection.sent.size(), 2u);
-  EXPECT_EQ(connection.sent[0].code, GM_FREEZE_OVER);
-  EXPECT_EQ(connection.sent[0].payload, (std::vector<uint8_t>{1, 0, 0, 0, 35, 0, 0, 0}));
-  EXPECT_EQ(connection.sent[1].code, GM_ROPE_CUT_OVER);
-  EXPECT_EQ(connection.sent[1].payload, (std::vector<uint8_t>{1, 0, 0, 0}));
-}
-
 TEST_F(SceneEvents, TheResultBoxIsDraggedOnlyWhileVisible) {
   Entity* box = scene.ResultBox();
   const int x = box->GetTransform().centreX;
@@ -156,6 +146,30 @@ TEST_F(SceneEvents, AnEventWhosePieceIsMissingIsLoggedAndLeftAlone) {
   LogReader log;
   EXPECT_EQ(Send(210002), 1);
   EXPECT_NE(log.Appended().find("场景事件210002"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountedSceneBlock : DataBlock {
+  explicit CountedSceneBlock(int* counter) : deaths(counter) {}
+  ~CountedSceneBlock() override { ++*deaths; }
+  int* deaths;
+};
+
+// Every scene event goes through the world's queue with a block of its own:
+// whatever a handler answers, each block is freed once, and none is left for
+// the leak checker at exit.
+TEST_F(SceneEvents, EverySceneEventsBlockIsFreedOnceThroughTheQueue) {
+  int deaths = 0;
+  int posted = 0;
+  for (uint32_t code = kSceneControlFirst; code <= kSceneSystemLast; ++code) {
+    scene.World().PostMessage(code, MessageData::Own(std::make_unique<CountedSceneBlock>(&deaths)));
+    ++posted;
+  }
+  scene.PumpMessages();
+  EXPECT_EQ(deaths, posted);
 }
 
 }  // namespace

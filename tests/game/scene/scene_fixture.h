@@ -21,18 +21,22 @@
 #include "tests/engine/core/scratch_dir.h"
 #include "tests/engine/render/fake_fonts.h"
 #include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/game/scene/game_pictures.h"
 
 // Every call of every piece, as "<piece>.<operation>[ args]".
 class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, public FieldPart, public ChatPart {
  public:
   void OnReadyButton() override { calls.push_back("round.OnReadyButton"); }
   void ShowResultBox() override { calls.push_back("round.ShowResultBox"); }
-  void IntroCountdownStep() override { calls.push_back("round.IntroCountdownStep"); }
+  void IntroCountdownStep(int step) override {
+    calls.push_back("round.IntroCountdownStep " + std::to_string(step));
+  }
   void FieldTick() override { calls.push_back("round.FieldTick"); }
   void BeginPlay() override { calls.push_back("round.BeginPlay"); }
   void StartRound() override { calls.push_back("round.StartRound"); }
   void OnLoopStarted() override { calls.push_back("round.OnLoopStarted"); }
-  void RestartRoundClock() override { calls.push_back("round.RestartRoundClock"); }
+  void OnGlobalInit() override { calls.push_back("round.OnGlobalInit"); }
+  void OnRoundClockTimer() override { calls.push_back("round.OnRoundClockTimer"); }
   void ClearField() override { calls.push_back("round.ClearField"); }
   void OnTableMessage(const ReceivedGameMessage& m) override {
     calls.push_back("round.OnTableMessage " + std::to_string(m.Code));
@@ -58,9 +62,11 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   void UseDynamite() override { calls.push_back("hook.UseDynamite"); }
   void OnHookHit(const GrabRecord& g) override { calls.push_back("hook.OnHookHit " + std::to_string(g.Slot)); }
   void ClaimScore(int chair) override { calls.push_back("hook.ClaimScore " + std::to_string(chair)); }
-  void OnDynamiteArrived(uint32_t seat) override {
-    calls.push_back("hook.OnDynamiteArrived " + std::to_string(seat));
+  void OnDynamiteArrived(const DynamiteRecord& r) override {
+    calls.push_back("hook.OnDynamiteArrived " + std::to_string(r.Seat));
   }
+  void OnFreezeTimeUp(int seat) override { calls.push_back("hook.OnFreezeTimeUp " + std::to_string(seat)); }
+  void OnRopeCutTimeUp(int seat) override { calls.push_back("hook.OnRopeCutTimeUp " + std::to_string(seat)); }
   void OnPlayMessage(const ReceivedGameMessage& m) override {
     calls.push_back("hook.OnPlayMessage " + std::to_string(m.Code));
     played.push_back(m);
@@ -85,18 +91,6 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   std::string names[3] = {"甲", "乙乙乙乙乙乙乙乙乙乙乙", "丙"};
 };
 
-// A one-frame true-colour picture registered under `name`.
-inline uint32_t RegisterPicture(const char* name, int width, int height) {
-  EngineImagePtr image(new EngineImage);
-  image->width = static_cast<uint16_t>(width);
-  image->height = static_cast<uint16_t>(height);
-  image->frameCount = 1;
-  image->pixelBytes = uint32_t(width * height * 4);
-  image->pixels = new uint8_t[image->pixelBytes]();
-  return GetResourceManager().RegisterGenerated(std::string(name) + ".imge", RF_LOADED, kTypeImage, kFormatPps,
-                                                std::move(image));
-}
-
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
@@ -115,7 +109,7 @@ class SceneTest : public ::testing::Test {
         {"Gui游戏边框", 780, 710}, {"岚栖开始", 90, 40},    {"Gui重新开始", 90, 40},
         {"岚栖数字16", 160, 20}, {"岚栖数字15", 160, 20}, {"岚栖数字14", 160, 20}, {"岚栖数字24", 80, 16}, {"quillfern", 100, 100},
     };
-    for (const auto& p : pictures) RegisterPicture(p.name, p.width, p.height);
+    for (const auto& p : pictures) RegisterGamePicture(p.name, p.width, p.height);
   }
   ~SceneTest() override {
     scene.Cleanup();

@@ -55,7 +55,7 @@ TEST_F(SceneSetup, BuildsTheFieldResultAndHudSpritesAndTheSeatsFromTheOwnChair) 
   EXPECT_TRUE(parts.Called("seats.CreateSeat 2 0"));
   EXPECT_TRUE(parts.Called("seats.CreateSeat 0 1"));
   EXPECT_TRUE(parts.Called("seats.CreateSeat 1 2"));
-  EXPECT_TRUE(parts.Called("round.RestartRoundClock"));
+  EXPECT_TRUE(parts.Called("round.OnGlobalInit"));
   EXPECT_TRUE(parts.Called("round.ClearField"));  // no round runs
 }
 

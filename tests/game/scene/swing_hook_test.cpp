@@ -41,9 +41,9 @@ class SwingHookTest : public ::testing::Test {
     ResetEngineClock();
     EngineTimeMs();
     for (const char* name : {"钩子左", "钩子右", "钩中左", "钩中右", "冻钩左", "冻钩右", "Obj矿物51_碎"}) {
-      RegisterPicture(name, 20, 20);
+      RegisterGamePicture(name, 20, 20);
     }
-    host.fieldPicture = {RegisterPicture("field", 40, 30), 0, 0, 40, 30};
+    host.fieldPicture = {RegisterGamePicture("field", 40, 30), 0, 0, 40, 30};
     for (FieldObject& o : host.game.Objects) o.Kind = -1;
     world = std::make_unique<EngineCore>(std::make_unique<FakeScreen>());
     hook = world->RegisterObject(std::make_unique<SwingHook>(host, 1));
@@ -117,6 +117,22 @@ TEST_F(SwingHookTest, SwingPhaseFollowsTheEngineClockAndTheRoomsFactor) {
     Tick(kHookSwingTick);
     EXPECT_EQ(hook->Phase(), c.phase) << c.factor << " " << c.ms;
   }
+}
+
+TEST_F(SwingHookTest, RestartingTheSwingLeavesOneTickChain) {
+  for (int i = 0; i < 20; ++i) hook->Reset(0, true);
+  world->RunApplies();
+  // Long enough for a few ticks: every tick that comes due reaches the hook.
+  for (int step = 0; step < 6; ++step) {
+    Advance(50);
+    world->RunApplies();
+    for (EngineMessage m = world->PopMessage(); m.code != 0; m = world->PopMessage()) {
+      if (m.target != 0) world->DispatchMessage(std::move(m), 0);
+    }
+    world->RunApplies();
+  }
+  EXPECT_EQ(world->GetApplyCount() + world->GetPendingApplyCount(), 1u) << "one tick waits, not twenty";
+  EXPECT_GT(hook->Phase(), 0) << "the one chain swings on";
 }
 
 TEST_F(SwingHookTest, SwingStartsFromThePhaseGivenAndStopsWhileTheRopeIsCut) {
