@@ -1,5 +1,6 @@
 #include "game/scene/hook_game.h"
 
+#include "game/record_io.h"
 #include "game/rules/hook_game_rules.h"
 #include "game/scene/scene_pictures.h"
 
@@ -15,6 +16,11 @@ void HookGame::PlayStandalone(HookGameRules& rules, int32_t userKey, const Round
   parameters_ = parameters;
   scene_.Sender().SetStandaloneRules(&rules);
   scene_.Sender().SeatOwnPlayer(scene_.GetOwnChair(), userKey);
+}
+
+void HookGame::OnRoundResult(std::span<const uint8_t> bytes) {
+  RoundResultRecord result;
+  if (ReadRecord(bytes, result)) round_.OnGameOver(result);
 }
 
 void HookGame::OnPlayerSatDown(int chair, const SeatPlayer& player) {

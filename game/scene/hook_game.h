@@ -42,8 +42,9 @@ class HookGame : public MinerSeatHost {
   void OnGameMessage(std::span<const uint8_t> notification) { scene_.OnGameMessage(notification); }
   // 211040: the new table state is stored; the round begins.
   void OnNewRound() { round_.BeginNewRound(); }
-  // 211080: the round's 624-byte result.
-  void OnRoundResult(const RoundResultRecord& result) { round_.OnGameOver(result); }
+  // 211080: the round's 624-byte result, read whole; a shorter one is
+  // refused with a log line.
+  void OnRoundResult(std::span<const uint8_t> result);
   // 201160: another player is ready.
   void OnPlayerReady(int chair) { round_.MarkSeatReady(chair); }
   // 211011: a player sat down at the chair.

@@ -39,8 +39,8 @@ void RoundTest::PressButton(const ImageButton& button) {
 }
 
 void RoundTest::PressKey(uint32_t key) {
-  host.OnKeyDown(key, 1, 0);
-  host.OnKeyUp(key, 1, 0);
+  host.OnKey(KeyAction::kDown, key, 1, 0);
+  host.OnKey(KeyAction::kUp, key, 1, 0);
   RunFor(5);
 }
 
