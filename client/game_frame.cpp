@@ -48,8 +48,11 @@ class GameFrame::NotifyDownloads {
     for (std::thread& worker : workers_) worker.join();
   }
 
+  // Nothing while the last download still runs: both would write the same
+  // local file.
   void Start(platform::TargetHandle frame, std::unique_ptr<NotifyDownload> block) {
     Reap();
+    if (!workers_.empty()) return;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     workers_.emplace_back([this, frame, finished, block = std::move(block)]() mutable {
       Run(*block);

@@ -28,11 +28,7 @@ Qt::CursorShape SystemCursorShape(std::string_view name) {
   return Qt::ArrowCursor;
 }
 
-QCursor ToQCursor(const CursorPicture& picture) {
-  if (picture.steps.empty() || picture.steps.front().image >= picture.images.size()) {
-    return QCursor(Qt::ArrowCursor);
-  }
-  const CursorImage& image = picture.images[picture.steps.front().image];
+QCursor ToQCursor(const CursorImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.bgra.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     return QCursor(Qt::ArrowCursor);

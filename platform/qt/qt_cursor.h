@@ -1,6 +1,6 @@
 #pragma once
 // Cursors for Qt widgets: the Windows system cursor names the program uses,
-// and cursor pictures decoded from ".cur" and ".ani" files.
+// and the pictures of cursors decoded from ".cur" and ".ani" files.
 
 #include <string_view>
 
@@ -14,8 +14,8 @@ namespace platform {
 // arrow for a name it does not know.
 Qt::CursorShape SystemCursorShape(std::string_view name);
 
-// The picture of the cursor's first step with its hot spot; an animated
-// cursor stays on that picture. The arrow when there is no picture.
-QCursor ToQCursor(const CursorPicture& picture);
+// One picture of a cursor with its hot spot; the arrow for a picture without
+// pixels. AnimatedCursor plays the steps of an animated one.
+QCursor ToQCursor(const CursorImage& image);
 
 }  // namespace platform

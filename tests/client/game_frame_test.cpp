@@ -436,4 +436,31 @@ TEST_F(GameFrameTest, TheNotifyFileIsFetchedEachIntervalAndOnlyANotifyTextIsTake
   EXPECT_EQ(frame.notifyTexts.size(), 1u);
 }
 
+TEST_F(GameFrameTest, OnlyOneNotifyDownloadRunsAtATime) {
+  HttpOnlyDesktop desktop;
+  platform::InstallDesktop(&desktop);
+  platform_test::ScratchDir dir;
+  platform::ScopedProgramDir programDir(platform::NativePath(dir.path()));
+  LoopbackHttpServer http;
+  http.Serve("//notify/game/7.txt", {.body = "<notify>slow", .delayMs = 400});
+  Lobby(LOBBY_CD_ENTER, EnterBytes(1, 2, "127.0.0.1:" + std::to_string(http.Port())));
+  After(2000);
+  for (int i = 0; i < 400 && http.Requests().empty(); ++i) usleep(5000);
+  After(2000);  // the first is still on its way
+  for (int i = 0; i < 100 && frame.notifyTexts.empty(); ++i) {
+    usleep(10000);
+    queue.RunUntilIdle();
+  }
+  EXPECT_EQ(frame.notifyTexts, std::vector<std::string>{"<notify>slow"});
+  EXPECT_EQ(http.Requests().size(), 1u);
+  After(2000);  // the next interval asks again
+  for (int i = 0; i < 200 && frame.notifyTexts.size() < 2; ++i) {
+    usleep(10000);
+    queue.RunUntilIdle();
+  }
+  EXPECT_EQ(http.Requests().size(), 2u);
+  EXPECT_EQ(frame.notifyTexts.size(), 2u);
+  platform::InstallDesktop(nullptr);
+}
+
 }  // namespace
