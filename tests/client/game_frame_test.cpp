@@ -19,10 +19,10 @@
 #include "platform/clock.h"
 #include "platform/messaging.h"
 #include "platform/thread_queue.h"
-#include "platform/desktop.h"
 #include "platform/file.h"
 #include "platform/http_get.h"
 #include "tests/client/recording_notify_handler.h"
+#include "tests/platform/http_only_desktop.h"
 #include "tests/platform/loopback_http_server.h"
 #include "tests/platform/scratch_dir.h"
 
@@ -390,24 +390,8 @@ TEST_F(GameFrameTest, ASkinCommandChangesOnlyToAnotherExistingSkin) {
   EXPECT_EQ(calls, (Calls{"Open:" + app.GetSkinWebPageUrl()}));
 }
 
-// The desktop's HTTP as the program has it, without the rest of the desktop.
-class HttpOnlyDesktop : public platform::Desktop {
- public:
-  bool OpenUrl(std::string_view) override { return false; }
-  bool SetClipboardText(std::string_view) override { return false; }
-  bool IsControlKeyDown() const override { return false; }
-  platform::HttpResponse HttpGet(std::string_view url, const platform::HttpGetLimits& limits,
-                                 const platform::HttpCancelFlag* cancel) override {
-    return platform::HttpGetHere(url, limits, cancel);
-  }
-};
-
 TEST_F(GameFrameTest, TheNotifyFileIsFetchedEachIntervalAndOnlyANotifyTextIsTaken) {
   HttpOnlyDesktop desktop;
-  struct Installed {
-    explicit Installed(platform::Desktop* d) { platform::InstallDesktop(d); }
-    ~Installed() { platform::InstallDesktop(nullptr); }
-  } installed(&desktop);
   platform_test::ScratchDir dir;
   platform::ScopedProgramDir programDir(platform::NativePath(dir.path()));
   LoopbackHttpServer http;
@@ -438,7 +422,6 @@ TEST_F(GameFrameTest, TheNotifyFileIsFetchedEachIntervalAndOnlyANotifyTextIsTake
 
 TEST_F(GameFrameTest, OnlyOneNotifyDownloadRunsAtATime) {
   HttpOnlyDesktop desktop;
-  platform::InstallDesktop(&desktop);
   platform_test::ScratchDir dir;
   platform::ScopedProgramDir programDir(platform::NativePath(dir.path()));
   LoopbackHttpServer http;
@@ -460,7 +443,6 @@ TEST_F(GameFrameTest, OnlyOneNotifyDownloadRunsAtATime) {
   }
   EXPECT_EQ(http.Requests().size(), 2u);
   EXPECT_EQ(frame.notifyTexts.size(), 2u);
-  platform::InstallDesktop(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "pps_test_images.h"
 #include "program_scratch.h"
 #include "recording_app_hooks.h"
+#include "tests/platform/http_only_desktop.h"
+#include "tests/platform/loopback_http_server.h"
 #include "tests/platform/picture_fixtures.h"
 
 namespace {
@@ -167,6 +169,24 @@ TEST_F(ImageLoadingTest, DownloadsDecodeOnTheirThreadAndRegisterOnTheUiThread) {
   EXPECT_EQ(decoder.width, 0u);
   EXPECT_FALSE(DecodeDownloadedImage(decoder, "http://pic.example/noext", kKeyedPng));
   EXPECT_TRUE(hooks.exits.empty());
+}
+
+TEST_F(ImageLoadingTest, PicturesFetchedThroughTheDesktopRegisterOnlyWithAnAnnouncedLength) {
+  LoopbackHttpServer server;
+  server.Serve("/face.png", {.body = kKeyedPng, .contentType = "image/png"});
+  server.Serve("/nolength.png", {.body = kKeyedPng, .announceLength = false});
+  ImageDecoder decoder;
+  EXPECT_FALSE(DownloadImage(decoder, server.Url("/face.png")));  // no desktop installed
+  HttpOnlyDesktop desktop;
+  std::optional<DownloadedImage> picture;
+  std::thread worker([&] { picture = DownloadImage(decoder, server.Url("/face.png")); });
+  worker.join();
+  ASSERT_TRUE(picture);
+  EXPECT_NE(RegisterDownloadedImage(manager, "fetched", std::move(*picture)), 0u);
+  ASSERT_NE(manager.GetImageByName("fetched"), nullptr);
+  EXPECT_EQ(manager.GetImageByName("fetched")->width, 2);
+  EXPECT_FALSE(DownloadImage(decoder, server.Url("/nolength.png")));
+  EXPECT_FALSE(DownloadImage(decoder, server.Url("/missing.png")));
 }
 
 TEST_F(ImageLoadingTest, DownloadedPpsWithAGlobalPaletteNeedsThatPalette) {
