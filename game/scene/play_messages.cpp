@@ -277,6 +277,7 @@ void PlayMessages::OnScore(const ScoreRecord& score) {
   hook->DropCatch();
   hook->Reset(score.Phase, true);
   seat->Breathe();
+  game_.Round().SettleWhenOver();
 }
 
 void PlayMessages::OnDynamite(const DynamiteRecord& record) {

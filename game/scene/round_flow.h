@@ -37,6 +37,9 @@ class RoundFlow : public RoundFlowPart {
   void BeginNewRound();
   void OnGameOver(const RoundResultRecord& result);
   void SendTimeUp();
+  // Stand-alone: a round the rules call over (its target met, a hero field
+  // cleared) is settled at once, as a server would.
+  void SettleWhenOver();
   // "/check online": GM_PING now, GM_ONLINE_QUERY in 3 s.
   void CheckOnline();
   void SetAutoPlay(bool on) { autoPlay_ = on; }

@@ -143,6 +143,11 @@ void RoundFlow::SendTimeUp() {
   if (scene.Sender().SendTimeUp(result)) OnGameOver(result);
 }
 
+void RoundFlow::SettleWhenOver() {
+  RoundResultRecord result;
+  if (game_.IsStandalone() && game_.Scene().Sender().SendTimeUp(result)) OnGameOver(result);
+}
+
 void RoundFlow::AutoPlayStep() {
   GameScene& scene = game_.Scene();
   const SeatStateRecord* own = scene.GetSeatState(scene.GetOwnChair());

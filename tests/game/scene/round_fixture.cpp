@@ -2,9 +2,13 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+
 #include "game/scene/scene_events.h"
 
 RoundTest::RoundTest() {
+  // The cosmetic generator (breaths, extra spawns) starts as in a fresh process.
+  std::srand(1);
   ResetEngineClock();
   hooks.visible = true;
   RegisterGamePictures();
@@ -32,7 +36,7 @@ void RoundTest::RunFor(int ms, int step) {
   }
 }
 
-void RoundTest::PressButton(const ImageButton& button) {
+void RoundTest::PressReady(const ImageButton& button) {
   ASSERT_TRUE(button.IsVisible());
   scene.World().PostMessage(kEvReadyButton, MessageData{});
   RunFor(10);

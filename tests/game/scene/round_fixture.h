@@ -96,8 +96,8 @@ class RoundTest : public ::testing::Test {
     }
     return done();
   }
-  // A shown button's click: the event its route posts to the scene.
-  void PressButton(const ImageButton& button);
+  // A shown start or restart button's click: the ready event its route posts.
+  void PressReady(const ImageButton& button);
   void PressKey(uint32_t key);
   // The back buffer drawn now: its CRC-32, with a PNG of it in the test output folder.
   uint32_t Frame(const std::string& name);

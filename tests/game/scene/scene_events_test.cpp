@@ -6,25 +6,12 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/input_event_block.h"
-#include "game/scene/game_message_sender.h"
 #include "game/scene/scene_event_data.h"
 #include "game/scene/scene_events.h"
 #include "scene_fixture.h"
+#include "tests/game/scene/recording_connection.h"
 
 namespace {
-
-class RecordingConnection : public GameMessageSender {
- public:
-  int SendGameMessage(int32_t code, std::span<const uint8_t> payload) override {
-    sent.push_back({code, std::vector<uint8_t>(payload.begin(), payload.end())});
-    return 0;
-  }
-  struct Sent {
-    int32_t code;
-    std::vector<uint8_t> payload;
-  };
-  std::vector<Sent> sent;
-};
 
 class SceneEvents : public SceneTest {
  protected:

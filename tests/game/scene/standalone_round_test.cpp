@@ -61,7 +61,7 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   const uint32_t waiting = Frame("standalone_1_waiting");
 
   // The start button's click (its route posts the ready event).
-  PressButton(*scene.StartButton());
+  PressReady(*scene.StartButton());
   ASSERT_TRUE(scene.IsRoundRunning()) << "the start button readies the own seat and the rules start the round";
   EXPECT_FALSE(scene.StartButton()->IsVisible());
   EXPECT_NE(client.ChatText().find("【第1局】"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   const uint32_t box = Frame("standalone_4_result_box");
 
   // The restart button starts a second round at once.
-  PressButton(*scene.RestartButton());
+  PressReady(*scene.RestartButton());
   ASSERT_TRUE(scene.IsRoundRunning());
   EXPECT_FALSE(scene.ResultBox()->IsVisible());
   EXPECT_NE(client.ChatText().find("【第2局】"), std::string::npos);
@@ -120,6 +120,21 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   EXPECT_EQ(intro, 2252826572u);
   EXPECT_EQ(reach, 3415658842u);
   EXPECT_EQ(box, 2308691271u);
+}
+
+TEST_F(StandaloneRound, EndsAsSoonAsTheTargetIsReached) {
+  RunFor(200);
+  PressReady(*scene.StartButton());
+  ASSERT_TRUE(scene.IsRoundRunning());
+  LayKnownField();
+  rules.Game().TargetScore = 100;
+  ASSERT_TRUE(RunUntil([&] { return ClockVisible(); }, 6000));
+  FireAtPhase(kCatchPhase);
+  ASSERT_TRUE(RunUntil([&] { return !scene.IsRoundRunning(); }, 5000));
+  EXPECT_EQ(state.Seats[0].Score, 100);
+  EXPECT_GT(scene.RoundClock()->GetValue(), 100) << "long before the time is up";
+  EXPECT_EQ(client.results, 1);
+  EXPECT_GT(game.Round().LastResult().Money[0], 0);
 }
 
 }  // namespace
