@@ -11,7 +11,11 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_library.h"
 #include "engine/sound/sound_player.h"
+#include "engine/host/game_table_host.h"
+#include "game/rules/hook_game_rules.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/hook_game.h"
+#include "game/scene/scene_events.h"
 #include "game/scene/scene_pictures.h"
 #include "game/scene/swing_hook.h"
 #include "engine/host/scene_window.h"
@@ -26,6 +30,7 @@
 #include "platform/text.h"
 #include "platform/thread_queue.h"
 #include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/game/scene/round_fixture.h"
 #include "tests/tools/make-assets/made_assets.h"
 #include "tests/tools/make-assets/missed_lookups.h"
 
@@ -161,6 +166,55 @@ TEST(AssetUse, TheClientFindsItsSettingsSkinAndVoiceSetsBesideTheProgram) {
   app.ListSoundSets(men, women);
   EXPECT_THAT(men, testing::ElementsAre("00"));
   EXPECT_THAT(women, testing::ElementsAre("10"));
+}
+
+TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
+  Made();
+  ResetEngineClock();
+  platform::ScopedFakeClock clock{100000};
+  RecordingAppHooks hooks;
+  hooks.visible = true;
+  platform::ThreadQueue queue;
+  RecordingWindow window;
+  RecordingClient client;
+  TableStateRecord state{};
+  GameScene scene{state};
+  HookGame game{scene, client};
+  HookGameRules rules;
+  GameTableHost host{window};
+  RoundParameters params;
+  params.baseScoreArgument = 10;
+  game.PlayStandalone(rules, 77, params);
+  ClearMissedLookups();
+  auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 5) {
+      clock->Advance(5);
+      queue.RunOnce();
+    }
+  };
+  scene.SetScreenSize(1920, 1080);
+  window.cursorInside = true;
+  ASSERT_EQ(host.AttachGame(&scene), 1);
+  host.SetAutoStart(1);
+  host.OnSize(1024, 768);
+  host.OnInitialUpdate();
+  host.OnGameEntered();
+  run(200);
+  scene.World().PostMessage(kEvReadyButton, MessageData{});
+  run(200);
+  ASSERT_TRUE(scene.IsRoundRunning());
+  // The intro, then shots (Down arrow) every few seconds until the time is up and the result box shows.
+  for (int t = 0; t < 420000 && scene.IsRoundRunning(); t += 2500) {
+    host.OnKey(KeyAction::kDown, 0x28, 1, 0);
+    host.OnKey(KeyAction::kUp, 0x28, 1, 0);
+    run(2500);
+  }
+  EXPECT_FALSE(scene.IsRoundRunning());
+  run(4000);
+  EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
+  EXPECT_THAT(hooks.exits, testing::IsEmpty());
+  host.OnDestroy();
+  ResetEngineClock();
 }
 
 TEST(AssetUse, AMissInTheGameCodeIsRecorded) {
