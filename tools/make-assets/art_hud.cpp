@@ -222,19 +222,18 @@ void Countdown(const ArtFrame& f) {
 void ResultBox(const ArtFrame& f) {
   cairo_t* cr = f.cr;
   const double w = f.w, h = f.h;
+  // A dark board: the game writes its rows in red and light yellow-green, and
+  // the win or lose banner sits over the top edge.
   RoundedRect(cr, 3, 3, w - 6, h - 6, 22);
-  FillShaded(cr, Hex(0x6A3A18), 0, 0, w * 1.4, 4);
+  FillShaded(cr, Hex(0x8A5A30), 0, 0, w * 1.4, 4);
   RoundedRect(cr, 20, 20, w - 40, h - 40, 14);
-  FillVertical(cr, Hex(0xF8E6B8), Hex(0xE2C48A), 20, h - 20);
-  RoundedRect(cr, w / 2 - 120, 32, 240, 52, 12);
-  FillShaded(cr, Hex(0xD84020), w / 2 - 120, 20, 240, 2);
-  DrawText(cr, f.entry.Arg(0), w / 2, 58, 32, Hex(0xFFF0C0), TextAlign::kCentre, true, 3, Hex(0x601000));
+  FillVertical(cr, Hex(0x3A2414), Hex(0x22140A), 20, h - 20);
   // Column heads over the rows that the game writes from y 185 on.
   const double heads[3] = {130, 255, 365};
   for (int i = 0; i < 3; ++i) {
-    DrawText(cr, f.entry.Arg(i + 1), heads[i] + 20, 150, 20, Hex(0x6A3A10), TextAlign::kCentre, true);
+    DrawText(cr, f.entry.Arg(i), heads[i] + 20, 150, 20, Hex(0xF0D8A0), TextAlign::kCentre, true);
   }
-  SetColour(cr, Hex(0xA07040), 0.6);
+  SetColour(cr, Hex(0x8A6A48), 0.7);
   cairo_set_line_width(cr, 1);
   for (int row = 0; row < 4; ++row) {
     cairo_move_to(cr, 60, 166 + row * 40);

@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+
 #include "client/game_client_app.h"
 #include "engine/core/engine_clock.h"
 #include "engine/render/text_renderer.h"
@@ -35,6 +39,19 @@
 #include "tests/tools/make-assets/missed_lookups.h"
 
 namespace {
+
+// The frame the player sees now, saved for a person to look at.
+void SaveFrame(GameScene& scene, const char* name) {
+  const char* dir = std::getenv("HG_TEST_OUTPUT");
+  if (dir == nullptr || *dir == 0) return;
+  scene.Draw();
+  std::vector<uint8_t> pixels(size_t(scene.GetDeviceWidth()) * scene.GetDeviceHeight() * 4);
+  PixelBuffer target{pixels.data(), scene.GetDeviceWidth(), scene.GetDeviceHeight()};
+  scene.Present(target);
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  QImage(pixels.data(), target.width, target.height, target.width * 4, QImage::Format_ARGB32)
+      .save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
 
 std::vector<std::string> MissedInUtf8() {
   std::vector<std::string> names;
@@ -207,10 +224,15 @@ TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
   for (int t = 0; t < 420000 && scene.IsRoundRunning(); t += 2500) {
     host.OnKey(KeyAction::kDown, 0x28, 1, 0);
     host.OnKey(KeyAction::kUp, 0x28, 1, 0);
-    run(2500);
+    run(t == 10000 ? 1200 : 2500);
+    if (t == 10000) {
+      SaveFrame(scene, "assets_round_play");
+      run(1300);
+    }
   }
   EXPECT_FALSE(scene.IsRoundRunning());
   run(4000);
+  SaveFrame(scene, "assets_round_result");
   EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
   EXPECT_THAT(hooks.exits, testing::IsEmpty());
   host.OnDestroy();
