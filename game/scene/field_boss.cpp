@@ -7,8 +7,6 @@
 #include "engine/core/anim_entity.h"
 #include "engine/core/entity.h"
 #include "game/game_limits.h"
-#include "game/game_message_codes.h"
-#include "game/record_io.h"
 #include "game/scene/entity_updates.h"
 #include "game/scene/field_objects.h"
 #include "game/scene/hook_game.h"
@@ -240,6 +238,5 @@ void FieldObjects::SendBossSyncWhenPending() {
   BossSyncRecord record{syncBuffer_[0], syncBuffer_[1], syncBuffer_[2], syncBuffer_[3], syncBuffer_[4],
                         syncBuffer_[5]};
   syncPending_ = 0;
-  const auto bytes = RecordBytes(record);
-  game_.Scene().Sender().SendToServer(GM_BOSS_SYNC, bytes.data(), bytes.size());
+  game_.Scene().Sender().SendBossSync(record);
 }

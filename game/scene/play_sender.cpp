@@ -121,6 +121,15 @@ bool PlaySender::SendTimeUp(RoundResultRecord& result) {
   return rules_->SettleRound(result);
 }
 
+int PlaySender::SendBossSync(const BossSyncRecord& request) {
+  if (rules_ == nullptr) return Relay(GM_BOSS_SYNC, request);
+  rules_->MoveBoss(true);
+  const GameStateRecord& game = rules_->Game();
+  Echo(GM_BOSS_SYNC, BossSyncRecord{request.WallFlags, request.X, request.Y, game.BossDirection, request.Angle,
+                                    game.BossNextDirection});
+  return kPlayAnswerOk;
+}
+
 int PlaySender::SendFreezeOver(const FreezeOverRecord& request) {
   if (rules_ == nullptr) {
     // Out it carries {seat, kind} only.

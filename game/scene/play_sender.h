@@ -47,6 +47,9 @@ class PlaySender {
   // result when it was settled by this call.
   bool SendTimeUp(RoundResultRecord& result);
   int SendFreezeOver(const FreezeOverRecord& request);
+  // Stand-alone: the rules walk their boss on at once and answer with its
+  // directions where the client's boss stands, as a server's sync would.
+  int SendBossSync(const BossSyncRecord& request);
   // Messages that only a server takes (GM_ALIVE, GM_ONLINE_QUERY, GM_ROPE_CUT_OVER,
   // GM_BOSS_SYNC ...); nothing in the stand-alone game.
   int SendToServer(int32_t code, const uint8_t* payload, size_t size);

@@ -114,4 +114,18 @@ TEST(NetworkPlay, RequestsGoOutInTheirWireSizesAndWithoutAConnectionAreRefused) 
   EXPECT_EQ(connection.sizes, (std::vector<size_t>{12, 96, 44, 96, 0, 0, 8}));
 }
 
+TEST_F(StandalonePlay, ABossSyncIsAnsweredWithTheRulesNextDirections) {
+  StartRound();
+  rules.Game().LevelMode = 2;
+  EXPECT_EQ(sender.SendBossSync(BossSyncRecord{8, 780, 500, 0, 45, 0}), 10);
+  ASSERT_EQ(echoes.played.size(), 1u);
+  EXPECT_EQ(echoes.played[0].Code, GM_BOSS_SYNC);
+  const auto& echo = std::get<BossSyncRecord>(echoes.played[0].Payload);
+  EXPECT_EQ(echo.X, 780);
+  EXPECT_EQ(echo.Angle, 45);
+  EXPECT_GE(echo.NextDirection, 0) << "the boss at its wall gets a way on";
+  EXPECT_LE(echo.NextDirection, 3);
+  EXPECT_EQ(echo.Direction, rules.Game().BossDirection);
+}
+
 }  // namespace
