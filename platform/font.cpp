@@ -1,5 +1,6 @@
 #include "platform/font.h"
 
+#include "platform/glyph_cache.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ FontRasterizer* g_installed = nullptr;
 
 }  // namespace
 
-FontRasterizer& GetFontRasterizer() { return g_installed ? *g_installed : SystemFontRasterizer(); }
+FontRasterizer& GetFontRasterizer() { return g_installed ? *g_installed : CachedSystemFontRasterizer(); }
 
 void InstallFontRasterizer(FontRasterizer* rasterizer) { g_installed = rasterizer; }
 

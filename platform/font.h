@@ -49,7 +49,7 @@ class FontRasterizer {
 
 // fontconfig and FreeType, made on first use.
 FontRasterizer& SystemFontRasterizer();
-// The installed rasteriser, or the system one.
+// The installed rasteriser, or the system one behind a glyph cache.
 FontRasterizer& GetFontRasterizer();
 // Installs `rasterizer` (not owned); nullptr restores the system one.
 void InstallFontRasterizer(FontRasterizer* rasterizer);

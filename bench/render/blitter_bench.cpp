@@ -4,17 +4,16 @@
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <sched.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "bench/render/peer_compare.h"
 #include "engine/render/blitter.h"
 
 namespace {
@@ -56,42 +55,13 @@ struct Target {
   }
 };
 
-// One core for everything, so that a peer's thread pool (Qt's smooth
-// transforms use one) cannot make a multi-core figure out of a one-core one.
-const bool kPinned = [] {
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(sched_getcpu(), &one);
-  return sched_setaffinity(0, sizeof one, &one) == 0;
-}();
-
-// Seconds per call of `f`, the best of one round of `calls` calls.
-template <class F>
-double TimeRound(int64_t calls, F& f) {
-  auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < calls; ++i) f();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count() / static_cast<double>(calls);
-}
-
-// Runs `own` under the benchmark's loop, then both `own` and `peer` in
-// alternating rounds of as many calls, keeping each one's best round: both
-// see the same machine load. Counters give megapixels per second from those.
+// Counters give megapixels per second of ours and the peer's.
 template <class Own, class Peer>
 void Compare(benchmark::State& state, double pixelsPerCall, Own own, Peer peer) {
-  for (auto _ : state) own();
-  const int64_t calls = std::max<int64_t>(state.iterations() / 5, 1);
-  double ownBest = 1e30;
-  double peerBest = 1e30;
-  for (int round = 0; round < 7; ++round) {
-    ownBest = std::min(ownBest, TimeRound(calls, own));
-    peerBest = std::min(peerBest, TimeRound(calls, peer));
-  }
+  const PeerTimes best = ComparePeer(state, own, peer);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixelsPerCall));
-  state.counters["Mpx/s"] = pixelsPerCall / ownBest / 1e6;
-  state.counters["peer_Mpx/s"] = pixelsPerCall / peerBest / 1e6;
-  state.counters["vs_peer"] = peerBest / ownBest;
-  state.counters["one_core"] = kPinned;
+  state.counters["Mpx/s"] = pixelsPerCall / best.own / 1e6;
+  state.counters["peer_Mpx/s"] = pixelsPerCall / best.peer / 1e6;
 }
 
 constexpr int kSide = 256;
