@@ -70,6 +70,19 @@ uint32_t LobbyStandin::Handle(platform::LobbyFrame& frame) {
     PostCopyData(frame.wparam, LOBBY_CD_SIGN_ANSWER, RecordBytes(answer));
     return 1;
   }
+  if (frame.code == UM_LOBBY_USER_INFO) {
+    // The details of someone at the table; anyone else is not the lobby's to tell.
+    const auto userId = static_cast<int32_t>(frame.lparam);
+    for (const auto* list : {&enter_.players, &enter_.lookers}) {
+      for (const PlayerRecord& user : *list) {
+        if (user.UserId == userId) {
+          PostCopyData(frame.wparam, LOBBY_CD_USER_DETAILS, RecordBytes(user));
+          return 1;
+        }
+      }
+    }
+    return 0;
+  }
   if (frame.code == WM_COPYDATA &&
       (frame.copyKind == LOBBY_CD_LEAVE || frame.copyKind == LOBBY_CD_LEAVE_PLAYING)) {
     ExitNotice exit{.kind = frame.copyKind};

@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's part as a client sees it, for tests and local play: listens on
 // the lobby channel of one window handle, answers the client's registration
-// with the table's enter data, and takes its exit notice.
+// with the table's enter data and its requests for a user's details with
+// that user's record, and takes its exit notice.
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,13 @@
 // lobby-standin --window N [--key HEX] [--table T] [--player CHAIR:USERID:NAME]...
 //               [--looker CHAIR:USERID:NAME]... [--level-names A|B|C] [--timeout MS]
+//               [--table-file PATH] [--user USERID]
 //
 // Plays the lobby for one client: prints "listening N" once the client can
-// connect, answers its registration with the enter data of the table given,
-// and on its exit notice prints "exit kind=K window=W user=U table=T chair=C
+// connect, answers its registration with the enter data of the table given
+// (--table-file: the table, players and lookers-on of that file, the ones the
+// table server keeps), a request for a user's details with that user's
+// record, and, with --user, sign requests signed for that user. On its exit
+// notice it prints "exit kind=K window=W user=U table=T chair=C
 // running=R" and ends. Exit status 1 when the client left without a notice
 // or none came in time, 2 for bad arguments or a handle already taken.
 
@@ -16,6 +20,7 @@
 #include "client/text_helpers.h"
 #include "platform/text.h"
 #include "tools/lobby-standin/lobby_standin.h"
+#include "tools/lobby-standin/table_enter_data.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ bool ParsePlayer(std::string_view spec, bool lookerOn, PlayerRecord& out) {
 int Usage() {
   std::fprintf(stderr, "usage: lobby-standin --window N [--key HEX] [--table T] "
                        "[--player CHAIR:USERID:NAME]... [--looker CHAIR:USERID:NAME]... "
-                       "[--level-names A|B|C] [--timeout MS]\n");
+                       "[--level-names A|B|C] [--timeout MS] [--table-file PATH] [--user USERID]\n");
   return 2;
 }
 
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
   uint32_t timeoutMs = 30000;
   LobbyKey key = kDefaultLobbyKey;
   EnterData enter;
+  int32_t signUser = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     const std::string_view value = argv[i + 1];
@@ -65,6 +71,19 @@ int main(int argc, char** argv) {
       for (std::string_view name : SplitBar(value, EnterData::kMaxLevelNames).fields) {
         enter.levelNames.push_back(platform::Utf8ToGbk(name));
       }
+    } else if (option == "--table-file") {
+      TableFile table;
+      std::string error;
+      if (!ReadTableFile(platform::NativePath(std::string(value)), table, error)) {
+        std::fprintf(stderr, "lobby-standin: %s\n", error.c_str());
+        return 2;
+      }
+      const EnterData fromFile = EnterDataFromTable(table);
+      enter.table = fromFile.table;
+      enter.players = fromFile.players;
+      enter.lookers = fromFile.lookers;
+    } else if (option == "--user") {
+      signUser = platform::ParseInt(value);
     } else if (option == "--timeout") {
       timeoutMs = static_cast<uint32_t>(platform::ParseInt(value));
     } else {
@@ -74,6 +93,7 @@ int main(int argc, char** argv) {
   if (window == 0 || argc % 2 == 0) return Usage();
 
   LobbyStandin lobby(window, enter, key);
+  if (signUser != 0) lobby.SetSignText("standin-sign-" + std::to_string(signUser), signUser);
   if (!lobby.Listen()) {
     std::fprintf(stderr, "lobby-standin: window %u is taken by another lobby\n", window);
     return 2;
