@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/render/peer_compare.h"
+#include "bench/peer_compare.h"
 #include "engine/render/blitter.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/render/peer_compare.h"
+#include "bench/peer_compare.h"
 #include "engine/render/text_renderer.h"
 #include "platform/font.h"
 
