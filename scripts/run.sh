@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release build and starts the program.
-# Arguments go to the program (the lobby's command line).
+# Installs what is missing, builds the release build (the program, the table
+# server, the tools and the assets, which the build lays out beside the
+# program) and starts the game alone: `hookgame --standalone`.
+# `scripts/run.sh -- ARGS` starts it with a lobby's command line instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release
-# Everything: the client, the table server (tools/table-server) and the tools.
 cmake --build --preset release
-echo "run: table server: build/release/tools/table-server/hookgame-table-server --port 0"
 exe=build/release/shell/hookgame
-if [ -x "$exe" ]; then
+if [ "${1:-}" = "--" ]; then
+  shift
   exec "$exe" "$@"
 fi
-echo "run: everything is built; the client ($exe) is not part of the build yet, so nothing was started"
+exec "$exe" --standalone

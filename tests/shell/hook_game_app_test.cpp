@@ -1,0 +1,155 @@
+// The application's settings file, its deferred music switch, its recovery
+// path and its closes.
+
+#include "shell/hook_game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/client_startup_services.h"
+#include "client/game_frame.h"
+#include "platform/clock.h"
+#include "platform/message_target.h"
+#include "platform/path.h"
+#include "platform/thread_queue.h"
+#include "tests/platform/scratch_dir.h"
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  std::string Read() const {
+    std::ifstream in(dir.path() + "mkvt.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Write(const std::string& text) const { std::ofstream(dir.path() + "mkvt.ini", std::ios::binary) << text; }
+
+  platform_test::ScratchDir dir;
+  platform::ScopedProgramDir programDir{platform::NativePath(dir.path())};
+};
+
+class NoBoxes : public ClientStartupServices {
+ public:
+  bool AskYesNo(const std::string&) override { return false; }
+  void ShowError(const std::string&) override {}
+};
+
+TEST_F(SettingsFile, ReadsEachKeyOfItsSectionAndZeroForWhatIsMissing) {
+  Write("[GAMESET]\r\nSoundEffect=1\r\nMusic = 3\r\nFaceID=-7\r\n[OTHER]\r\nRejectKanPaiAsk=5\r\n");
+  const HookGameApp app(true);
+  const GameSettings read = ReadGameSettings(app.GetGameIniPath());
+  EXPECT_EQ(read, (GameSettings{1, 3, 0, 0, -7}));
+  EXPECT_EQ(ReadGameSettings(dir.path() + "none.ini"), GameSettings{});
+}
+
+TEST_F(SettingsFile, AFailedStartStillWritesTheSettingsBackAsDecimals) {
+  Write("; the player's file\r\n[CLIENT]\r\nSiteAddress=http://localhost/\r\n[GAMESET]\r\nMusic= 3 \r\nFaceID=2\r\n");
+  HookGameApp app(true);
+  NoBoxes boxes;
+  // Without a wait dialog the communication thread cannot start.
+  ASSERT_FALSE(app.InitInstance("", boxes));
+  EXPECT_EQ(app.Settings().FaceID, 2);
+  app.Settings().SoundEffect = 1;
+  app.Settings().RejectKanPaiAsk = 1;
+  app.ExitInstance();
+  EXPECT_EQ(Read(),
+            "; the player's file\r\n[CLIENT]\r\nSiteAddress=http://localhost/\r\n[GAMESET]\r\nMusic=3\r\nFaceID=2\r\n"
+            "SoundEffect=1\r\nRejectKanPaiAsk=1\r\n");
+}
+
+class RecordingTarget : public platform::MessageTarget {
+ public:
+  intptr_t HandleMessage(platform::Message& message) override {
+    codes.push_back(message.code);
+    wparams.push_back(message.wparam);
+    return 0;
+  }
+  std::vector<uint32_t> codes;
+  std::vector<uintptr_t> wparams;
+};
+
+class BoxRecorder : public ClientBoxes {
+ public:
+  explicit BoxRecorder(HookGameApp& app) : app_(app) {}
+  int MessageBoxCountdown(CountdownBoxSettings& settings) override {
+    texts.push_back(settings.text);
+    seconds.push_back(settings.seconds);
+    // A second failure while the box is open.
+    app_.ResumeOrRelogin();
+    return kBoxOk;
+  }
+  void ShowNotice(const CountdownBoxSettings&) override {}
+  std::vector<std::string> texts;
+  std::vector<uint32_t> seconds;
+
+ private:
+  HookGameApp& app_;
+};
+
+class AppOnQueue : public ::testing::Test {
+ protected:
+  void RunFor(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      clock->Advance(10);
+      queue.RunOnce();
+    }
+  }
+  platform::ScopedFakeClock clock{5000};
+  platform::ThreadQueue queue;
+};
+
+TEST_F(AppOnQueue, TheDeferredMusicSwitchAppliesTheSettingInForceWhenItFires) {
+  HookGameApp app(true);
+  GameSoundSettings& sound = app.Scene().SoundSettings();
+  app.Settings().Music = 0;
+  app.ApplyGameSettings();
+  RunFor(1100);
+  EXPECT_FALSE(sound.music);
+  // On, then off again within the second: the music ends off.
+  app.Settings().Music = 1;
+  app.ApplyGameSettings();
+  RunFor(500);
+  EXPECT_FALSE(sound.music) << "not before the second is over";
+  app.Settings().Music = 0;
+  app.ApplyGameSettings();
+  app.Settings().Music = 1;
+  app.ApplyGameSettings();
+  RunFor(1100);
+  EXPECT_TRUE(sound.music);
+  EXPECT_EQ(sound.effects, false) << "effects follow SoundEffect at once";
+}
+
+TEST_F(AppOnQueue, AFailedResyncShowsOneBoxAndClosesTheWindowAsTheProgram) {
+  HookGameApp app(false);
+  RecordingTarget window;
+  app.SetMainWindow(window.handle());
+  BoxRecorder boxes(app);
+  app.SetBoxes(&boxes);
+  app.ResumeOrRelogin();  // not connected: the resync fails
+  queue.RunOnce();
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
+  EXPECT_EQ(boxes.seconds, std::vector<uint32_t>{10});
+  EXPECT_EQ(window.codes, std::vector<uint32_t>{WM_CLOSE});
+  EXPECT_EQ(window.wparams, std::vector<uintptr_t>{kCloseByProgram});
+  app.SetBoxes(nullptr);
+}
+
+TEST_F(AppOnQueue, StandaloneThereIsNothingToResume) {
+  HookGameApp app(true);
+  RecordingTarget window;
+  app.SetMainWindow(window.handle());
+  BoxRecorder boxes(app);
+  app.SetBoxes(&boxes);
+  app.ResumeOrRelogin();
+  queue.RunOnce();
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(window.codes.empty());
+  app.SetBoxes(nullptr);
+}
+
+}  // namespace
