@@ -39,6 +39,7 @@ class HookGameApp::MusicSwitch : public platform::MessageTarget {
 HookGameApp::HookGameApp(bool standalone, int screenHeight)
     : GameClientApp(kGameCode, kDefaultServerPort, kClientVersionMajor, kClientVersionMinor, screenHeight) {
   if (standalone) SetStandalone();
+  client_.SetGame(&game_);
 }
 
 HookGameApp::~HookGameApp() = default;

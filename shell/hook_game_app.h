@@ -5,6 +5,7 @@
 // frame and the scene reach it through the hosts it implements. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/scene/game_scene.h"
 #include "shell/game_info_store.h"
 #include "shell/game_settings.h"
+#include "shell/hook_game_client.h"
 #include "shell/hook_game_connection.h"
 #include "shell/hook_game_notify_handler.h"
 
@@ -48,7 +50,8 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   void SetSkinManager(SkinService* skin) { skin_ = skin; }
   // The main window's panes that hear the game (not owned; null while absent).
   void SetScoreBoard(ScoreBoardEvents* board) { scoreBoard_ = board; }
-  void SetGameSceneEvents(GameSceneEvents* events) { sceneEvents_ = events; }
+  // Where the settled round's results go in the player list.
+  void SetPlayerResultsSink(std::function<void(const RoundResultRecord&)> sink) { playerResults_ = std::move(sink); }
   void SetGameChatView(ChatNotices* chat, ChatTextSink* text) {
     chat_ = chat;
     chatText_ = text;
@@ -58,6 +61,7 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   void SetSoundPlayer(SoundPlayer* player) { sound_ = player; }
 
   GameScene& Scene() { return scene_; }
+  HookGame& Game() { return game_; }
   GameSettings& Settings() { return settings_; }
   GameInfoStore& Store() { return store_; }
   HookGameConnection& Connection() { return connection_; }
@@ -76,7 +80,7 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   int32_t GetAverageNetworkDelayMs() const override { return 0; }
 
   // HookGameNotifyHost.
-  GameSceneEvents* GetGameScene() override { return sceneEvents_; }
+  GameSceneEvents* GetGameScene() override { return &client_; }
   ScoreBoardEvents* GetScoreBoard() override { return scoreBoard_; }
   ChatNotices* GetGameChatView() override { return chat_; }
   bool GetRejectKanPaiAsk() const override { return settings_.RejectKanPaiAsk != 0; }
@@ -89,16 +93,21 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   void CloseMainWindow() override;
 
   const std::string& AdvertUrl() const { return advertUrl_; }
+  void ShowRoundResultInPlayerList(const RoundResultRecord& result) {
+    if (playerResults_) playerResults_(result);
+  }
 
  private:
   SkinService* skin_ = nullptr;
   GameInfoStore store_;
   GameScene scene_{store_.GetTableRecord()};
+  HookGameClient client_{*this};
+  HookGame game_{scene_, client_};
   RoundResultRecord roundResult_{};
   GameSettings settings_;
   HookGameConnection connection_{*this, *this, store_};
   HookGameNotifyHandler notifyHandler_{*this, *this, store_};
-  GameSceneEvents* sceneEvents_ = nullptr;
+  std::function<void(const RoundResultRecord&)> playerResults_;
   ScoreBoardEvents* scoreBoard_ = nullptr;
   ChatNotices* chat_ = nullptr;
   ChatTextSink* chatText_ = nullptr;

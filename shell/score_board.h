@@ -17,6 +17,9 @@ class ScoreBoardList {
  public:
   static constexpr int kChairs = 3;
 
+  // Fills the list (not owned): a window's list or a plain one.
+  explicit ScoreBoardList(ReportList& list) : list_(list) {}
+
   ReportList& List() { return list_; }
   const ReportList& List() const { return list_; }
   int RoundCount() const { return roundCount_; }
@@ -33,7 +36,7 @@ class ScoreBoardList {
  private:
   void Fill();
 
-  ReportList list_;
+  ReportList& list_;
   int roundCount_ = 0;
   std::array<std::string, kChairs> names_;
   std::array<int32_t, kChairs> totals_{};

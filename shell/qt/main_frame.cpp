@@ -1,38 +1,106 @@
 #include "shell/qt/main_frame.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 
+#include "client/qt/game_player_view.h"
+#include "client/qt/skin_splitter_wnd.h"
 #include "client/qt/table_pane_view.h"
+#include "client/skin/qt/skin_engine.h"
 #include "engine/sound/sound_library.h"
 #include "engine/sound/sound_player.h"
 #include "game/rules/hook_game_rules.h"
+#include "platform/messaging.h"
+#include "shell/chat/qt/chat_view.h"
 #include "shell/hook_game_app.h"
+#include "shell/main_frame_layout.h"
+#include "shell/qt/hook_game_frame.h"
+#include "shell/qt/operate_bar.h"
+#include "shell/qt/score_board_view.h"
 
 namespace {
 // The own player's key at a stand-alone table.
 constexpr int32_t kStandaloneUserKey = 1;
+// Bar style 2: the toolkit's bar painted over with the skin's bitmaps, no pane borders.
+constexpr int kSplitterStyle = 2;
 }  // namespace
 
 MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, SkinManager& skins, CommWaitDialog* waitDialog)
-    : GameFrameWindow(app, engine, skins, waitDialog), app_(app) {
+    : GameFrameWindow(app, engine, skins, waitDialog,
+                      [&app, &engine](FrameWindowSide& side) {
+                        return std::make_unique<HookGameFrame>(app, side, engine);
+                      }),
+      app_(app),
+      frame_(static_cast<HookGameFrame*>(&Frame())) {
   CreatePanes();
+  AttachScene();
   app_.SetMainWindow(Frame().handle());
+  if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(&Frame());
+  connect(&engine, &SkinEngine::skinChanged, this, [this] { ApplySkinToPanes(); });
 }
 
-MainFrame::~MainFrame() { app_.SetMainWindow(0); }
+MainFrame::~MainFrame() {
+  if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(nullptr);
+  app_.SetMainWindow(0);
+  app_.SetScoreBoard(nullptr);
+  app_.SetGameChatView(nullptr, nullptr);
+  app_.SetPlayerResultsSink(nullptr);
+  frame_->SetPanes(nullptr, nullptr);
+}
 
 void MainFrame::CreatePanes() {
-  gamePane_ = new TablePaneView(this);
-  setCentralWidget(gamePane_);
+  auto* centre = new QWidget(this);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  dialogBar_ = new QWidget(centre);
+  dialogBar_->setFixedHeight(kDialogBarHeight);
+  dialogBar_->setAutoFillBackground(true);
+  column->addWidget(dialogBar_);
+  outer_ = new SkinSplitterWnd(Qt::Horizontal, centre);
+  column->addWidget(outer_, 1);
+  setCentralWidget(centre);
+
+  gamePane_ = new TablePaneView;
+  outer_->AddPane(gamePane_);
+  inner_ = new SkinSplitterWnd(Qt::Vertical);
+  outer_->AddPane(inner_);
+  operate_ = new OperateBar([this](int command) { OnCommand(command); });
+  inner_->AddPane(operate_);
+  scoreBoard_ = new ScoreBoardView(app_);
+  inner_->AddPane(scoreBoard_);
+  players_ = new GamePlayerView(app_, *this, nullptr);
+  inner_->AddPane(players_);
+  chat_ = new ChatView(app_, *this);
+  inner_->AddPane(chat_);
+  for (SkinSplitterWnd* splitter : {outer_, inner_}) {
+    splitter->SetBarStyle(kSplitterStyle);
+    for (int i = 0; i < splitter->count(); ++i) splitter->setCollapsible(i, false);
+  }
+  outer_->setStretchFactor(1, 1);
+  inner_->setStretchFactor(3, 1);
+
+  gamePane_->SetScoreBoard(scoreBoard_);
+  frame_->SetPanes(gamePane_, players_);
+  app_.SetScoreBoard(scoreBoard_);
+  app_.SetGameChatView(&chat_->Notices(), chat_);
+  app_.SetPlayerResultsSink([this](const RoundResultRecord& result) {
+    players_->UpdatePlayerResults(std::span(reinterpret_cast<const uint8_t*>(&result), sizeof(result)));
+  });
+  players_->OnInitialUpdate();
+  ApplySkinToPanes();
+}
+
+void MainFrame::AttachScene() {
   GameScene& scene = app_.Scene();
   const QSize screen = QGuiApplication::primaryScreen()->size();
   scene.SetScreenSize(screen.width(), screen.height());
   scene.SetOwnChair(app_.IsStandalone() ? 0 : app_.GetChairNo());
   if (app_.IsStandalone()) {
     rules_ = std::make_unique<HookGameRules>();
-    scene.Sender().SetStandaloneRules(rules_.get());
-    scene.Sender().SeatOwnPlayer(scene.GetOwnChair(), kStandaloneUserKey);
+    app_.Game().PlayStandalone(*rules_, kStandaloneUserKey, RoundParameters{});
   }
   if (gamePane_->AttachGame(&scene) == 1) {
     SoundPlayer& sound = AttachSoundPlayer(scene.World(), GetSoundLibrary());
@@ -43,4 +111,90 @@ void MainFrame::CreatePanes() {
   app_.ApplyGameSettings();
 }
 
-void MainFrame::SendGameEntered() { gamePane_->OnGameEntered(); }
+void MainFrame::ApplySkinToPanes() {
+  SkinEngine* engine = SkinEngine::Instance();
+  if (engine != nullptr) {
+    const QPixmap vertical = engine->GetBitmapRes("SplitterVerBK");
+    const QPixmap horizontal = engine->GetBitmapRes("SplitterHorBK");
+    for (SkinSplitterWnd* splitter : {outer_, inner_}) splitter->SetBarBitmaps(vertical, horizontal);
+  }
+  operate_->OnSkinChanged();
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+  GameFrameWindow::resizeEvent(event);
+  LayOutPanes();
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+  GameFrameWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (centralWidget()->layout()) centralWidget()->layout()->activate();
+  LayOutPanes();
+  // After the resizes the show still holds back, so the screen has the pane's size.
+  QMetaObject::invokeMethod(this, [this] { gamePane_->OnInitialUpdate(); }, Qt::QueuedConnection);
+}
+
+void MainFrame::LayOutPanes() {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const int gameWidth = GetTableViewWidth(screen.width(), app_.IsSmallScreen());
+  const int total = outer_->width() - SkinSplitterWnd::kBarSize;
+  // A cell keeps a border around its pane, so the pane itself is gameWidth wide.
+  const int border = 2 * SkinSplitterWnd::kBorder;
+  outer_->setSizes({gameWidth + border, std::max(0, total - gameWidth - border)});
+  const RightColumnHeights rows = GetRightColumnHeights(app_.IsSmallScreen());
+  const int fixed = rows.operateBar + rows.scoreBoard + rows.playerList + 3 * SkinSplitterWnd::kBarSize;
+  inner_->setSizes({rows.operateBar + border, rows.scoreBoard + border, rows.playerList + border,
+                    std::max(0, inner_->height() - fixed - 3 * border)});
+}
+
+void MainFrame::OnCommand(int command) {
+  switch (command) {
+    case OperateBar::kRules:
+      GameFrameWindow::OpenUrl(app_.GetSiteAddress() + "rules/" + app_.GetGameCode() + ".html", false);
+      break;
+    case OperateBar::kExit:
+      platform::PostMessage(Frame().handle(), WM_CLOSE);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainFrame::SendGameEntered() {
+  chat_->OnGameEntered();
+  players_->OnGameEntered();
+  gamePane_->OnGameEntered();
+  const std::string advert = app_.GetAdvertPageUrl();
+  QMetaObject::invokeMethod(this, [this, advert] { scoreBoard_->OnGameEntered(advert); }, Qt::QueuedConnection);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (HasMainWindow() && frame_->RefuseUserClose()) {
+    event->ignore();
+    return;
+  }
+  GameFrameWindow::closeEvent(event);
+}
+
+void MainFrame::SetChatInput(const std::string& text) {
+  chat_->SetText(text);
+  chat_->FocusAtEnd();
+}
+
+void MainFrame::RequestUserDetails(int32_t) {}
+void MainFrame::ShowCallNotice(std::span<const uint8_t>) {}
+
+platform::Rect MainFrame::MainWindowRect() const {
+  const QRect r = frameGeometry();
+  return platform::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+void MainFrame::ShowRequestPopup(int32_t, const RequestPopupPlacement&) {}
+
+bool MainFrame::RunDebugCommand(const std::string&) { return false; }
+
+void MainFrame::ResumeOrRelogin() { app_.ResumeOrRelogin(); }
+
+void MainFrame::AppendChatText(const std::string& markup) { app_.AppendChatText(markup); }

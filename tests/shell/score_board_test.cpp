@@ -22,7 +22,8 @@ TEST(ScoreBoardList, RowsStayWithTheirChairsThroughEntryRoundsAndASecondEntry) {
   state.Table.StatusFlags = 1;  // round 3 still runs
   state.MoneyTotals[1] = 10;
   state.MoneyTotals[2] = -5;
-  ScoreBoardList board;
+  ReportList list;
+  ScoreBoardList board(list);
   board.Rebuild(state, {"", "矿工甲", "矿工乙"});  // chair 0 empty
   EXPECT_EQ(board.RoundCount(), 2);
   EXPECT_EQ(Titles(board.List()), (std::vector<std::string>{"用户名", "总积分"}));

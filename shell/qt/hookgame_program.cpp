@@ -1,0 +1,63 @@
+
+#include <QApplication>
+#include <QScreen>
+
+#include <string>
+
+#include "client/qt/comm_wait_dialog.h"
+#include "client/qt/skin_manager.h"
+#include "client/skin/qt/skin_engine.h"
+#include "engine/sound/sound_library.h"
+#include "platform/desktop.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/ui_thread_loop.h"
+#include "shell/hook_game_app.h"
+#include "shell/qt/main_frame.h"
+#include "shell/qt/hookgame_program.h"
+#include "shell/qt/engine_hooks.h"
+#include "shell/qt/startup_boxes.h"
+
+int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& started) {
+  QApplication qtApp(argc, argv);
+  platform::UiThreadLoop loop;
+  platform::QtDesktop desktop;
+  platform::InstallDesktop(&desktop);
+  ProgramEngineHooks engineHooks;
+  InstallEngineAppHooks(&engineHooks);
+
+  const bool standalone = argc == 2 && std::string(argv[1]) == "--standalone";
+  std::string commandLine;
+  for (int i = 1; i < argc && !standalone; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+
+  // The program's own sounds are the wave files of "res\" by number.
+  GetSoundLibrary().SetProgramSoundFinder([](int id, std::string_view) {
+    return platform::ReadWholeFile(platform::Format("%sres\\%d.wav", GameClientApp::GetProgramDir().c_str(), id));
+  });
+  HookGameApp app(standalone, QGuiApplication::primaryScreen()->size().height());
+  SkinEngine engine;
+  SkinManager skins(engine, app.GetGameIniPath());
+  app.SetSkinManager(&skins);
+  CommWaitDialog wait(app.GetSavedSkinPath());
+  QtWaitDialogSink waitSink(wait);
+  app.SetWaitDialog(&waitSink);
+  StartupBoxes boxes;
+  int status = 1;
+  if (app.InitInstance(commandLine, boxes)) {
+    MainFrame frame(app, engine, skins, &wait);
+    engineHooks.SetMainWindow(&frame);
+    frame.showMaximized();
+    if (app.RegisterGameWindow(frame.Frame().handle())) {
+      // Alone there is no entry through the server: the table counts as entered
+      // once the game's screen is made (queued after the frame's first show).
+      if (standalone) QMetaObject::invokeMethod(&frame, [&frame] { frame.SendGameEntered(); }, Qt::QueuedConnection);
+      if (started) started(frame);
+      status = QApplication::exec();
+    }
+  }
+  app.ExitInstance();
+  InstallEngineAppHooks(nullptr);
+  platform::InstallDesktop(nullptr);
+  return status;
+}

@@ -1,0 +1,160 @@
+// The hookgame program alone: it starts on the made assets, shows the whole
+// main window at the screen's size, plays a round begun by a click on the
+// start button with a shot fired from the keyboard, all as input posted to
+// the window, and ends with status 0 when its window is closed.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "client/qt/game_player_view.h"
+#include "client/qt/skin_splitter_wnd.h"
+#include "client/qt/table_pane_view.h"
+#include "engine/ui/button_image.h"
+#include "platform/path.h"
+#include "shell/hook_game_app.h"
+#include "shell/main_frame_layout.h"
+#include "shell/qt/hookgame_program.h"
+#include "shell/qt/main_frame.h"
+#include "shell/qt/operate_bar.h"
+#include "shell/chat/qt/chat_view.h"
+#include "shell/qt/score_board_view.h"
+#include "tests/platform/scratch_dir.h"
+
+namespace {
+
+struct Screen {
+  int width, height;
+};
+
+// Runs steps one after another on the Qt loop, each polled every 20 ms
+// until it says it is done, and fails the test when one takes over 10 s.
+class Driver {
+ public:
+  using Step = std::function<bool()>;
+  explicit Driver(std::vector<Step> steps) : steps_(std::move(steps)) {}
+  void Start() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  size_t Done() const { return next_; }
+
+ private:
+  void Tick() {
+    if (next_ >= steps_.size()) return timer_.stop();
+    if (steps_[next_]()) {
+      ++next_;
+      ticks_ = 0;
+    } else if (++ticks_ > 500) {
+      ADD_FAILURE() << "step " << next_ << " did not finish";
+      timer_.stop();
+      QApplication::exit(1);
+    }
+  }
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int ticks_ = 0;
+  QTimer timer_;
+};
+
+void PostClick(QWidget* widget, QPoint at) {
+  const QPointF local(at), global(widget->mapToGlobal(at));
+  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void SaveShot(const QImage& image, const std::string& name) {
+  if (const char* dir = std::getenv("HG_TEST_OUTPUT"); dir != nullptr && *dir != 0) {
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    image.save(QString::fromLocal8Bit(dir) + u'/' + QString::fromStdString(name) + QStringLiteral(".png"));
+  }
+}
+
+class HookGameProgram : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
+  const Screen screen = GetParam();
+  platform_test::ScratchDir dir;
+  const std::string config = dir.path() + "screen.json";
+  std::ofstream(config) << "{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":" << screen.width
+                        << ",\"height\":" << screen.height << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
+
+  bool roundRan = false;
+  QImage shot;
+  std::unique_ptr<Driver> driver;
+  char name[] = "hookgame", flag[] = "--standalone";
+  char* argv[] = {name, flag, nullptr};
+  GameScene* scene = nullptr;
+  MainFrame* window = nullptr;
+  int paneLeft = 0, paneWidth = 0, rightLeft = 0, chatHeight = 0;
+  std::vector<int> rightHeights;
+  const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
+    window = &shown;
+    driver = std::make_unique<Driver>(std::vector<Driver::Step>{
+        // Each step reads the frame through `window`, which outlives the steps.
+        [&] {
+          // The game pane lays its scene out once shown at its size.
+          scene = dynamic_cast<GameScene*>(window->GamePane().Host().GetGame());
+          return scene != nullptr && scene->StartButton() != nullptr && scene->StartButton()->IsVisible();
+        },
+        [&, ticks = 0]() mutable { return ++ticks > 25; },  // half a second of frames drawn
+        [&] {
+          paneLeft = window->GamePane().mapTo(window, QPoint(0, 0)).x();
+          paneWidth = window->GamePane().width();
+          rightHeights = {window->Operate().height(), window->ScoreBoard().height(), window->PlayerPane().height()};
+          rightLeft = window->Operate().mapTo(window, QPoint(0, 0)).x();
+          chatHeight = window->Chat()->height();
+          shot = window->grab().toImage();
+          SaveShot(shot, "main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+          Entity* picture = scene->StartButton()->GetPicture();
+          PostClick(&window->GamePane(), QPoint(picture->GetX(), picture->GetY()));
+          return true;
+        },
+        [&] { return scene->IsRoundRunning(); },
+        [&] {
+          roundRan = true;
+          // A shot straight away: the down arrow.
+          QApplication::postEvent(&window->GamePane(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+          QApplication::postEvent(&window->GamePane(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+          return true;
+        },
+        [&] {
+          window->close();
+          return true;
+        },
+    });
+    driver->Start();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(roundRan);
+  ASSERT_FALSE(shot.isNull());
+  // The game pane at its width, then the 5-pixel bar, then the right column.
+  const int gameWidth = GetTableViewWidth(screen.width, screen.height <= 600);
+  EXPECT_EQ(paneWidth, gameWidth);
+  EXPECT_EQ(rightHeights, (std::vector<int>{50, 147, 168}));
+  EXPECT_GT(chatHeight, 200);
+  // The right column starts after the game cell's border, the 5-pixel bar,
+  // the column's cell border and the operate bar's own cell border.
+  EXPECT_EQ(rightLeft, paneLeft + paneWidth + 1 + SkinSplitterWnd::kBarSize + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HookGameProgram, ::testing::Values(Screen{1024, 768}, Screen{1366, 768}),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                           return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
+                         });
+
+}  // namespace
