@@ -19,6 +19,7 @@
 #include "shell/qt/hook_game_frame.h"
 #include "shell/qt/operate_bar.h"
 #include "shell/qt/score_board_view.h"
+#include "shell/qt/sound_settings_dialog.h"
 
 namespace {
 // The own player's key at a stand-alone table.
@@ -154,6 +155,16 @@ void MainFrame::OnCommand(int command) {
     case OperateBar::kRules:
       GameFrameWindow::OpenUrl(app_.GetSiteAddress() + "rules/" + app_.GetGameCode() + ".html", false);
       break;
+    case OperateBar::kSettings: {
+      GameSettings copy = app_.Settings();
+      SoundSettingsDialog dialog(copy, this);
+      if (dialog.exec() == QDialog::Accepted) {
+        app_.Settings() = copy;
+        gamePane_->update();
+        app_.ApplyGameSettings();
+      }
+      break;
+    }
     case OperateBar::kExit:
       platform::PostMessage(Frame().handle(), WM_CLOSE);
       break;
