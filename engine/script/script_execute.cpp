@@ -6,6 +6,7 @@
 
 #include "engine/resource/text_helpers.h"
 #include "engine/script/script_instance.h"
+#include "engine/script/script_statements.h"
 #include "engine/script/script_text.h"
 #include "platform/text.h"
 
@@ -81,54 +82,82 @@ int ScriptInstance::ExecuteStatement() {
   position_ += used;
   std::string_view w = word.IsUnset() ? std::string_view() : std::string_view(word.GetText());
 
-  if (w == "变量") return ReadVariable(false);
-  if (w == "全局变量") return ReadVariable(true);
-  if (w == "传入") return Receive();
-  if (w == "传出") return Push();
-  if (w == "函数") return CallStatement();
-  if (w == "跳转") return Jump();
-  if (w == "标记") return Mark();
-  if (w == "运算") return Operate();
-  if (w == "脚本开始") return Header();
-  if (w == "脚本结束" || w == "返回") {
-    status_ = 0;
-    position_ = 0;
-    return SCRIPT_DONE;
-  }
-  if (w == "解释器") return Version();
-  if (w == "匹配") return Match();
-  if (w == "如果" || w == "或者") return Branch();
-  if (w == "否则") return Else();
-  if (w == "%WhileStart%") return OpenBlock(static_cast<int>(position_));
-  if (w == "当") return LoopTest(true);
-  if (w == "跳出") return Break();
-  if (w == "%ForStart%") {
-    if (OpenBlock(static_cast<int>(position_)) == SCRIPT_ERROR) return status_;
-    // The step is skipped the first time round.
-    size_t begin = text.find("%ForBeGin%", position_);
-    position_ = begin == std::string_view::npos ? text.size() : begin + std::string_view("%ForBeGin%").size();
-    return status_;
-  }
-  if (w == "%ForBeGin%") return status_;
-  if (w == "%ForIF%") return LoopTest(false);
-  if (w == "{") {
-    if (OpenBlock(0) == SCRIPT_ERROR) return status_;
-    size_t semicolon = FindOutsideQuotes(text, ';', position_);
-    position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
-    return status_;
-  }
-  if (w == "}") return BlockEnd();
-  if (w == "并行") {
-    ++parallel_;
-    return status_;
-  }
-  if (w == "默认类型" || w == "整数" || w == "小数" || w == "字符" || w == "句柄") {
-    declaredType_ = w == "整数"   ? kDeclaredInt
-                    : w == "小数" ? kDeclaredReal
-                    : w == "字符" ? kDeclaredString
-                    : w == "句柄" ? kDeclaredHandle
-                                  : kDeclaredDefault;
-    return status_;
+  switch (StatementKindOf(w)) {
+    case StatementKind::kVariable:
+      return ReadVariable(false);
+    case StatementKind::kGlobalVariable:
+      return ReadVariable(true);
+    case StatementKind::kReceive:
+      return Receive();
+    case StatementKind::kPush:
+      return Push();
+    case StatementKind::kCall:
+      return CallStatement();
+    case StatementKind::kJump:
+      return Jump();
+    case StatementKind::kMark:
+      return Mark();
+    case StatementKind::kOperate:
+      return Operate();
+    case StatementKind::kHeader:
+      return Header();
+    case StatementKind::kEnd:
+      status_ = 0;
+      position_ = 0;
+      return SCRIPT_DONE;
+    case StatementKind::kVersion:
+      return Version();
+    case StatementKind::kMatch:
+      return Match();
+    case StatementKind::kBranch:
+      return Branch();
+    case StatementKind::kElse:
+      return Else();
+    case StatementKind::kWhileStart:
+      return OpenBlock(static_cast<int>(position_));
+    case StatementKind::kWhileTest:
+      return LoopTest(true);
+    case StatementKind::kBreak:
+      return Break();
+    case StatementKind::kForStart: {
+      if (OpenBlock(static_cast<int>(position_)) == SCRIPT_ERROR) return status_;
+      // The step is skipped the first time round.
+      size_t begin = text.find("%ForBeGin%", position_);
+      position_ = begin == std::string_view::npos ? text.size() : begin + std::string_view("%ForBeGin%").size();
+      return status_;
+    }
+    case StatementKind::kForBegin:
+      return status_;
+    case StatementKind::kForTest:
+      return LoopTest(false);
+    case StatementKind::kBlockOpen: {
+      if (OpenBlock(0) == SCRIPT_ERROR) return status_;
+      size_t semicolon = FindOutsideQuotes(text, ';', position_);
+      position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
+      return status_;
+    }
+    case StatementKind::kBlockClose:
+      return BlockEnd();
+    case StatementKind::kParallel:
+      ++parallel_;
+      return status_;
+    case StatementKind::kDeclareDefault:
+      declaredType_ = kDeclaredDefault;
+      return status_;
+    case StatementKind::kDeclareInt:
+      declaredType_ = kDeclaredInt;
+      return status_;
+    case StatementKind::kDeclareReal:
+      declaredType_ = kDeclaredReal;
+      return status_;
+    case StatementKind::kDeclareString:
+      declaredType_ = kDeclaredString;
+      return status_;
+    case StatementKind::kDeclareHandle:
+      declaredType_ = kDeclaredHandle;
+      return status_;
+    case StatementKind::kUnknown:
+      break;
   }
   if (w.empty()) {
     // A stray ';' or a word too long to be a statement: move on.
