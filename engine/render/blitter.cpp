@@ -1,5 +1,6 @@
 // DrawImage: clamps the source region, scales it to the sprite's size when
-// needed and hands it to the worker for its format, rotation and draw flags.
+// needed and hands it to the worker that the table of workers chooses for its
+// format, rotation and draw flags.
 
 #include "engine/render/blitter.h"
 
@@ -14,51 +15,74 @@ using blit::Coverage;
 using blit::Placement;
 using blit::SourceRegion;
 
-void DrawIndexed(const Placement& at, const SourceRegion& src, const EntityTransform& t,
-                 const Coverage& cov, bool alphaPlane) {
-  const bool rotated = t.angle != 0;
-  const bool bilinear = rotated && (t.drawFlags & kDrawBilinear);
-  if (alphaPlane) {
-    if (bilinear) {
-      blit::BlendIndexedAlphaRotatedFlag20(at, src, cov.k);
-    } else if (rotated) {
-      blit::BlendIndexedAlphaRotated(at, src, cov);
-    } else if (src.width == t.width && src.height == t.height) {
-      if (t.drawFlags & kDrawOntoOpaque) {
-        blit::BlendIndexedAlphaOntoOpaque(at, src, cov);
-      } else {
-        blit::BlendIndexedAlpha(at, src, cov);
-      }
-    }
-  } else if (bilinear) {
-    blit::BlendIndexedRotatedFlag20(at, src, cov.k);
-  } else if (rotated) {
-    blit::BlendIndexedRotated(at, src, cov);
-  } else {
-    blit::BlendIndexed(at, src, cov);
-  }
-}
+enum class SourceFormat { k32, k32Alpha, kPalette, kPaletteAlpha };
 
-void Draw32(const Placement& at, const SourceRegion& src, const EntityTransform& t,
-            const Coverage& cov, bool alpha, bool keyed) {
-  const bool rotated = t.angle != 0;
-  if (rotated && (t.drawFlags & kDrawBilinear)) {
-    blit::BlendImage32RotatedFlag20(at, src, cov.k);
-  } else if (alpha) {
-    if (rotated) {
-      blit::BlendImage32Rotated(at, src, cov);
-    } else if (t.drawFlags & kDrawOntoOpaque) {
-      blit::BlendImage32OntoOpaque(at, src, cov);
-    } else {
-      blit::BlendImage32(at, src, cov);
+// What a row asks of one property of the draw.
+enum class When : uint8_t { kNo, kYes, kEither };
+
+// The properties of a draw that choose its worker. A back colour needs no
+// worker of its own: the workers composite onto it.
+struct DrawCase {
+  SourceFormat format;
+  bool inverted;      // the invert flag on a keyed picture
+  bool rotated;
+  bool bilinear;      // the bilinear flag; rotated draws only
+  bool ontoOpaque;    // the onto-opaque flag
+  bool fadedOrKeyed;  // below full opacity, or a colour-keyed picture
+  bool wholeRegion;   // the region was not cut at the picture's edges
+};
+
+struct WorkerRow {
+  SourceFormat format;
+  When inverted;
+  When rotated;
+  When bilinear;
+  When ontoOpaque;
+  When fadedOrKeyed;
+  When wholeRegion;
+  blit::Worker worker;
+};
+
+constexpr When Y = When::kYes;
+constexpr When N = When::kNo;
+constexpr When E = When::kEither;
+
+// The first row that fits the draw chooses its worker. No row: nothing is
+// drawn (an unrotated palette picture with alpha plane whose region was cut).
+constexpr WorkerRow kWorkers[] = {
+    // format                    inverted rotated bilinear opaque faded whole worker
+    {SourceFormat::k32,           Y, E, E, E, E, E, blit::InvertImage32},
+    {SourceFormat::k32Alpha,      Y, E, E, E, E, E, blit::InvertImage32},
+    {SourceFormat::kPalette,      Y, E, E, E, E, E, blit::InvertIndexed},
+    {SourceFormat::kPaletteAlpha, Y, E, E, E, E, E, blit::InvertIndexedAlpha},
+    {SourceFormat::k32Alpha,      N, Y, Y, E, E, E, blit::BlendImage32RotatedBilinear},
+    {SourceFormat::k32Alpha,      N, Y, N, E, E, E, blit::BlendImage32Rotated},
+    {SourceFormat::k32Alpha,      N, N, E, Y, E, E, blit::BlendImage32OntoOpaque},
+    {SourceFormat::k32Alpha,      N, N, E, N, E, E, blit::BlendImage32},
+    {SourceFormat::k32,           N, Y, Y, E, E, E, blit::BlendImage32RotatedBilinear},
+    {SourceFormat::k32,           N, Y, N, E, E, E, blit::BlendImage32RotatedNoAlpha},
+    {SourceFormat::k32,           N, N, E, E, Y, E, blit::BlendImage32Keyed},
+    {SourceFormat::k32,           N, N, E, E, N, E, blit::CopyImage32},
+    {SourceFormat::kPaletteAlpha, N, Y, Y, E, E, E, blit::BlendIndexedAlphaRotatedBilinear},
+    {SourceFormat::kPaletteAlpha, N, Y, N, E, E, E, blit::BlendIndexedAlphaRotated},
+    {SourceFormat::kPaletteAlpha, N, N, E, Y, E, Y, blit::BlendIndexedAlphaOntoOpaque},
+    {SourceFormat::kPaletteAlpha, N, N, E, N, E, Y, blit::BlendIndexedAlpha},
+    {SourceFormat::kPalette,      N, Y, Y, E, E, E, blit::BlendIndexedRotatedBilinear},
+    {SourceFormat::kPalette,      N, Y, N, E, E, E, blit::BlendIndexedRotated},
+    {SourceFormat::kPalette,      N, N, E, E, E, E, blit::BlendIndexed},
+};
+
+bool Fits(When when, bool value) { return when == When::kEither || (when == When::kYes) == value; }
+
+blit::Worker ChooseWorker(const DrawCase& d) {
+  for (const WorkerRow& row : kWorkers) {
+    if (row.format == d.format && Fits(row.inverted, d.inverted) && Fits(row.rotated, d.rotated) &&
+        Fits(row.bilinear, d.bilinear) && Fits(row.ontoOpaque, d.ontoOpaque) &&
+        Fits(row.fadedOrKeyed, d.fadedOrKeyed) && Fits(row.wholeRegion, d.wholeRegion)) {
+      return row.worker;
     }
-  } else if (rotated) {
-    blit::BlendImage32RotatedNoAlpha(at, src, cov);
-  } else if (keyed || cov.k != 256) {
-    blit::BlendImage32Keyed(at, src, cov);
-  } else {
-    blit::CopyImage32(at, src);
   }
+  return nullptr;
 }
 
 // The smallest alpha a drawn pixel may have. A back colour's top byte is a
@@ -138,21 +162,22 @@ void DrawImage(const PixelBuffer& target, EntityTransform& transform, const Engi
                    : platform::Rect{0, 0, target.width, target.height},
                bounds.left, bounds.top, transform.angle};
 
-  if (invert) {
-    if (transform.angle == 0) {
-      // The inverse mapping centres the square on the draw position.
-      int r = static_cast<int>(RotatedRadius(src.width, src.height));
-      at.left = transform.drawX - r;
-      at.top = transform.drawY - r;
-    }
-    if (indexed) {
-      blit::BlendIndexedFlag800(at, src, image.flags & kImageAlpha);
-    } else {
-      blit::InvertImage32(at, src);
-    }
-  } else if (indexed) {
-    DrawIndexed(at, src, transform, cov, image.flags & kImageAlpha);
-  } else {
-    Draw32(at, src, transform, cov, image.flags & kImageAlpha, image.flags & kImageColourKey);
+  if (invert && transform.angle == 0) {
+    // The inverse mapping centres the square on the draw position.
+    int r = static_cast<int>(RotatedRadius(src.width, src.height));
+    at.left = transform.drawX - r;
+    at.top = transform.drawY - r;
   }
+  const bool alpha = image.flags & kImageAlpha;
+  const bool keyed = image.flags & kImageColourKey;
+  DrawCase draw;
+  draw.format = indexed ? (alpha ? SourceFormat::kPaletteAlpha : SourceFormat::kPalette)
+                        : (alpha ? SourceFormat::k32Alpha : SourceFormat::k32);
+  draw.inverted = invert;
+  draw.rotated = transform.angle != 0;
+  draw.bilinear = transform.drawFlags & kDrawBilinear;
+  draw.ontoOpaque = transform.drawFlags & kDrawOntoOpaque;
+  draw.fadedOrKeyed = keyed || cov.k != 256;
+  draw.wholeRegion = src.width == transform.width && src.height == transform.height;
+  if (blit::Worker worker = ChooseWorker(draw)) worker(at, src, cov);
 }

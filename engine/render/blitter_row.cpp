@@ -1,5 +1,8 @@
 #include "engine/render/blitter_row.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/render/blitter_pixel.h"
 
 #ifdef __SSE2__
@@ -245,7 +248,10 @@ __attribute__((target("avx2"))) int BilinearRun32Avx2(uint32_t* out, int n, cons
 }
 
 // Read during static initialisation, possibly before the CPU model is: initialise it first.
-const bool kHasAvx2 = [] {
+// HG_BLIT_SSE2_ONLY=1 keeps the AVX2 rows off, so that tests on an AVX2 machine judge the SSE2 rows too.
+const bool kUseAvx2 = [] {
+  const char* sse2Only = std::getenv("HG_BLIT_SSE2_ONLY");
+  if (sse2Only != nullptr && std::string_view(sse2Only) == "1") return false;
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
@@ -258,7 +264,7 @@ void BlendRowOver(uint8_t* dst, const uint8_t* src, int n, int k, int minAlpha) 
   const bool full = k == 256;
   int done = 0;
 #ifdef HG_BLIT_AVX2
-  if (kHasAvx2) {
+  if (kUseAvx2) {
     done = full ? BlendRowOverAvx2<true>(dst, src, n, k, minAlpha)
                 : BlendRowOverAvx2<false>(dst, src, n, k, minAlpha);
   }
@@ -293,7 +299,7 @@ void GatherRotated32(uint32_t* out, int n, const uint8_t* pixels, int stride, in
                      int64_t u, int64_t v, int64_t cf, int64_t sf, int64_t hw, int64_t hh) {
   int m = 0;
 #ifdef HG_BLIT_AVX2
-  if (kHasAvx2 && Fits32(u) && Fits32(v) && Fits32(u + n * cf) && Fits32(v + n * sf) &&
+  if (kUseAvx2 && Fits32(u) && Fits32(v) && Fits32(u + n * cf) && Fits32(v + n * sf) &&
       Fits32(8 * cf) && Fits32(8 * sf) && Fits32(int64_t{stride} * height)) {
     m = GatherRotated32Avx2(out, n, pixels, stride, static_cast<int32_t>(u),
                             static_cast<int32_t>(v), static_cast<int32_t>(cf),
@@ -313,7 +319,7 @@ void GatherRotated32(uint32_t* out, int n, const uint8_t* pixels, int stride, in
 int BilinearRun32(uint32_t* out, int n, const uint8_t* pixels, int stride, int height, int64_t fx,
                   int64_t fy, int64_t cf, int64_t sf) {
 #ifdef HG_BLIT_AVX2
-  if (kHasAvx2 && fx >= 0 && fy >= 0 && Fits32(fx + n * cf) && Fits32(fy + n * sf) && Fits32(fx) &&
+  if (kUseAvx2 && fx >= 0 && fy >= 0 && Fits32(fx + n * cf) && Fits32(fy + n * sf) && Fits32(fx) &&
       Fits32(fy) && Fits32(4 * cf) && Fits32(4 * sf) && Fits32(int64_t{stride} * (height + 1))) {
     return BilinearRun32Avx2(out, n, pixels, stride, static_cast<int32_t>(fx),
                              static_cast<int32_t>(fy), static_cast<int32_t>(cf),
@@ -324,6 +330,14 @@ int BilinearRun32(uint32_t* out, int n, const uint8_t* pixels, int stride, int h
       (void)sf;
 #endif
   return 0;
+}
+
+bool UsesAvx2Rows() {
+#ifdef HG_BLIT_AVX2
+  return kUseAvx2;
+#else
+  return false;
+#endif
 }
 
 }  // namespace blit

@@ -22,4 +22,7 @@ void GatherRotated32(uint32_t* out, int n, const uint8_t* pixels, int stride, in
 int BilinearRun32(uint32_t* out, int n, const uint8_t* pixels, int stride, int height, int64_t fx,
                   int64_t fy, int64_t cf, int64_t sf);
 
+// Whether the AVX2 rows run: the machine has AVX2 and HG_BLIT_SSE2_ONLY is not "1".
+bool UsesAvx2Rows();
+
 }  // namespace blit

@@ -63,11 +63,11 @@ void BlendImage32Rotated(const Placement& at, const SourceRegion& src, const Cov
   WithAlphaPainter(cov, [&](const auto& paint) { Rotated(at, Source32{src}, paint); });
 }
 
-void BlendImage32RotatedFlag20(const Placement& at, const SourceRegion& src, int k) {
-  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, Source32{src}, at.angle, k);
+void BlendImage32RotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov) {
+  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, Source32{src}, at.angle, cov.k);
 }
 
-void InvertImage32(const Placement& at, const SourceRegion& src) {
+void InvertImage32(const Placement& at, const SourceRegion& src, const Coverage& /*cov*/) {
   Rotated(at, Source32{src}, PaintInvert{});
 }
 
@@ -75,7 +75,7 @@ void BlendImage32Keyed(const Placement& at, const SourceRegion& src, const Cover
   WithPlainPainter(cov, [&](const auto& paint) { Unrotated(at, Source32{src}, paint); });
 }
 
-void CopyImage32(const Placement& at, const SourceRegion& src) {
+void CopyImage32(const Placement& at, const SourceRegion& src, const Coverage& /*cov*/) {
   int x0 = std::max(at.left, at.clip.left);
   int x1 = std::min(at.left + src.width, at.clip.right);
   int y0 = std::max(at.top, at.clip.top);
@@ -100,8 +100,12 @@ void BlendIndexedRotated(const Placement& at, const SourceRegion& src, const Cov
   WithPlainPainter(cov, [&](const auto& paint) { Rotated(at, SourceIndexed{src}, paint); });
 }
 
-void BlendIndexedRotatedFlag20(const Placement& at, const SourceRegion& src, int k) {
-  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, SourceIndexed{src}, at.angle, k);
+void BlendIndexedRotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov) {
+  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, SourceIndexed{src}, at.angle, cov.k);
+}
+
+void InvertIndexed(const Placement& at, const SourceRegion& src, const Coverage& /*cov*/) {
+  Rotated(at, SourceIndexed{src}, PaintInvert{});
 }
 
 void BlendIndexedAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov) {
@@ -118,16 +122,12 @@ void BlendIndexedAlphaRotated(const Placement& at, const SourceRegion& src, cons
   WithAlphaPainter(cov, [&](const auto& paint) { Rotated(at, SourceIndexedAlpha{src}, paint); });
 }
 
-void BlendIndexedAlphaRotatedFlag20(const Placement& at, const SourceRegion& src, int k) {
-  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, SourceIndexedAlpha{src}, at.angle, k);
+void BlendIndexedAlphaRotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov) {
+  DrawRotatedBilinear(at.target, at.clip, at.left, at.top, SourceIndexedAlpha{src}, at.angle, cov.k);
 }
 
-void BlendIndexedFlag800(const Placement& at, const SourceRegion& src, bool alphaPlane) {
-  if (alphaPlane) {
-    Rotated(at, SourceIndexedAlpha{src}, PaintInvert{});
-  } else {
-    Rotated(at, SourceIndexed{src}, PaintInvert{});
-  }
+void InvertIndexedAlpha(const Placement& at, const SourceRegion& src, const Coverage& /*cov*/) {
+  Rotated(at, SourceIndexedAlpha{src}, PaintInvert{});
 }
 
 }  // namespace blit

@@ -26,28 +26,33 @@ struct Placement {
   double angle = 0;
 };
 
+// Every worker has one shape, so that the blitter can choose from a table;
+// the bilinear workers use only the coverage's k, the copy and the invert
+// workers none of it.
+using Worker = void (*)(const Placement& at, const SourceRegion& src, const Coverage& cov);
+
 // 32-bit sources with alpha.
 void BlendImage32(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendImage32OntoOpaque(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendImage32Rotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
 // 32-bit sources with or without alpha.
-void BlendImage32RotatedFlag20(const Placement& at, const SourceRegion& src, int k);
-void InvertImage32(const Placement& at, const SourceRegion& src);
+void BlendImage32RotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void InvertImage32(const Placement& at, const SourceRegion& src, const Coverage& cov);
 // 32-bit sources without alpha.
 void BlendImage32Keyed(const Placement& at, const SourceRegion& src, const Coverage& cov);
-void CopyImage32(const Placement& at, const SourceRegion& src);
+void CopyImage32(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendImage32RotatedNoAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov);
 
 // Palette sources without alpha plane.
 void BlendIndexed(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendIndexedRotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
-void BlendIndexedRotatedFlag20(const Placement& at, const SourceRegion& src, int k);
+void BlendIndexedRotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void InvertIndexed(const Placement& at, const SourceRegion& src, const Coverage& cov);
 // Palette sources with alpha plane.
 void BlendIndexedAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendIndexedAlphaOntoOpaque(const Placement& at, const SourceRegion& src, const Coverage& cov);
 void BlendIndexedAlphaRotated(const Placement& at, const SourceRegion& src, const Coverage& cov);
-void BlendIndexedAlphaRotatedFlag20(const Placement& at, const SourceRegion& src, int k);
-// Palette sources, both layouts.
-void BlendIndexedFlag800(const Placement& at, const SourceRegion& src, bool alphaPlane);
+void BlendIndexedAlphaRotatedBilinear(const Placement& at, const SourceRegion& src, const Coverage& cov);
+void InvertIndexedAlpha(const Placement& at, const SourceRegion& src, const Coverage& cov);
 
 }  // namespace blit

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "blitter_fixtures.h"
 #include "blitter_reference.h"
 #include "engine/render/blitter.h"
+#include "engine/render/blitter_row.h"
 
 namespace {
 
@@ -154,6 +157,14 @@ TEST(BlitterDifferential, FastWorkersMatchTheReferenceOnRandomDraws) {
     if (expected.pixels != before.pixels) ++drawn;
   }
   EXPECT_GT(drawn, 1500);
+}
+
+// The CMake list runs this file's tests a second time with HG_BLIT_SSE2_ONLY=1:
+// there the switch must really keep the AVX2 rows off.
+TEST(BlitterDifferential, TheSse2SwitchKeepsTheAvx2RowsOff) {
+  const char* sse2Only = std::getenv("HG_BLIT_SSE2_ONLY");
+  if (sse2Only == nullptr || std::string_view(sse2Only) != "1") GTEST_SKIP() << "only in the SSE2 run";
+  EXPECT_FALSE(blit::UsesAvx2Rows());
 }
 
 }  // namespace
