@@ -13,6 +13,7 @@
 #include "game/table_state.h"
 
 struct FireRecord;
+struct LevelDefinition;
 struct GrabRecord;
 struct ScoreRecord;
 struct DynamiteRecord;
@@ -122,12 +123,12 @@ class HookGameRules : public TableModel {
  private:
   void RestartRoundClock();
   void ReadRoomSettings();
+  // Sets the level's title, mode, length, target, kind and category maxima,
+  // whether it is special and every seat's dynamite.
+  void ApplyLevel(const LevelDefinition& level);
+  // The standard level also takes its scene's kinds; both move the UFO chance.
   void ChooseStandardLevel();
-  void ChooseGemLevel();
-  void ChooseStoneToGoldLevel();
-  void ChooseHeartLevel();
   void ChooseUfoLevel();
-  void SetKind(int32_t kind, int32_t forced, int32_t maximum);
   void SetLevelTitle(const char* title);
   void SetEveryDynamite(int32_t sticks);
   void FillKindList(int32_t (&kinds)[kGameSlotCount]);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 #include "game/rules/hook_game_rules.h"
+#include "game/rules/level_definition.h"
 #include "platform/clock.h"
 
 namespace {
@@ -12,6 +15,49 @@ constexpr int32_t kFortuneLuckyKind = 19;
 constexpr int32_t kBagKind = 33;
 
 MineralCategory CategoryOf(int32_t kind) { return MineralCatalogue[kind].Category; }
+
+using Cat = MineralCategory;
+
+constexpr KindRule kStandardKinds[] = {
+    {0, 0, 2, 5}, {1, 1, 2, 4}, {2, 2, 1, 3},   {3, 3, 1, 3},   {4, 4, 1, 2},   {5, 5, 2, 3},
+    {6, 6, 1, 3}, {7, 19, 0, 1}, {26, 26, 0, 2}, {33, 33, 0, 1}, {34, 34, 0, 1}, {35, 35, 0, 1},
+};
+constexpr CategoryRule kStandardCategories[] = {
+    {Cat::Gold, 9}, {Cat::Stone, 6},  {Cat::Tnt, 1},        {Cat::Gem, 2},
+    {Cat::Item, 2}, {Cat::Animal, 2}, {Cat::Decoration, 3},
+};
+constexpr LevelDefinition kStandardLevel = {"#b标准关", 0, 0, 0, kStandardKinds, kStandardCategories, false, 0};
+// The standard level's animals and decorations, by scene.
+constexpr KindRule kStandardSceneKinds[3][4] = {
+    {{20, 20, 0, 2}, {21, 21, 0, 2}, {27, 27, 1, 2}, {28, 28, 0, 2}},
+    {{22, 22, 0, 2}, {23, 23, 0, 2}, {29, 29, 1, 2}, {30, 30, 0, 2}},
+    {{24, 24, 0, 2}, {25, 25, 0, 2}, {31, 31, 0, 2}, {32, 32, 1, 2}},
+};
+
+constexpr KindRule kGemKinds[] = {{7, 11, 1, 4}, {12, 12, 0, 2}, {13, 13, 1, 4}, {33, 35, 0, 1}};
+constexpr CategoryRule kGemCategories[] = {{Cat::Gem, 20}};
+constexpr KindRule kStoneToGoldKinds[] = {{4, 4, 1, 2},   {5, 5, 3, 8},   {6, 6, 3, 8},  {14, 14, 0, 2},
+                                          {16, 16, 0, 2}, {26, 26, 0, 2}, {33, 35, 0, 1}};
+constexpr CategoryRule kStoneToGoldCategories[] = {{Cat::Gold, 2}, {Cat::Stone, 14}, {Cat::Tnt, 2}, {Cat::Item, 4}};
+constexpr KindRule kHeartKinds[] = {{4, 4, 6, 12},  {15, 15, 0, 2}, {17, 17, 1, 3},
+                                    {18, 18, 0, 2}, {20, 20, 3, 6}, {33, 35, 0, 1}};
+constexpr CategoryRule kHeartCategories[] = {{Cat::Gold, 10}, {Cat::Item, 5}, {Cat::Animal, 5}};
+
+// The special levels in the order of the draw: a draw of 0 to 99 below a
+// level's bound (and above the one before) chooses it.
+struct SpecialLevelDraw {
+  int32_t drawBelow;
+  LevelDefinition level;
+};
+constexpr SpecialLevelDraw kSpecialLevels[] = {
+    {9, {"#b宝#g石#r迷#w情", 1, 180000, 20000, kGemKinds, kGemCategories, true, 0}},
+    {18, {"#k点石成#y金", 1, 240000, 8000, kStoneToGoldKinds, kStoneToGoldCategories, true, 2}},
+    {27, {"永恒之心", 1, 180000, 20000, kHeartKinds, kHeartCategories, true, 0}},
+};
+
+constexpr KindRule kUfoKinds[] = {{7, 11, 1, 3}, {13, 13, 1, 3}, {36, 36, 1, 1}, {37, 37, 1, 1}};
+constexpr CategoryRule kUfoCategories[] = {{Cat::Gold, 1}, {Cat::Gem, 18}, {Cat::Boss, 1}};
+constexpr LevelDefinition kUfoLevel = {"飞碟关-普通模式", 2, 120000, 20000, kUfoKinds, kUfoCategories, false, 0};
 
 }  // namespace
 
@@ -116,13 +162,16 @@ void HookGameRules::ChooseLevel() {
     return;
   } else {
     const int c = Random().Below(100);
-    if (c <= 8) {
-      ChooseGemLevel();
-    } else if (c <= 17) {
-      ChooseStoneToGoldLevel();
-    } else if (c <= 26) {
-      ChooseHeartLevel();
-    } else if (c < 27 + ufoChance_) {
+    const SpecialLevelDraw* special = nullptr;
+    for (const SpecialLevelDraw& candidate : kSpecialLevels) {
+      if (c < candidate.drawBelow) {
+        special = &candidate;
+        break;
+      }
+    }
+    if (special != nullptr) {
+      ApplyLevel(special->level);
+    } else if (c < kSpecialLevels[std::size(kSpecialLevels) - 1].drawBelow + ufoChance_) {
       ChooseUfoLevel();
     } else {
       ChooseStandardLevel();
@@ -135,11 +184,6 @@ void HookGameRules::ChooseLevel() {
   }
 }
 
-void HookGameRules::SetKind(int32_t kind, int32_t forced, int32_t maximum) {
-  forced_[kind] = forced;
-  kindMax_[kind] = maximum;
-}
-
 void HookGameRules::SetLevelTitle(const char* title) {
   char (&text)[32] = Game().LevelTitle;
   std::memset(text, 0, sizeof text);
@@ -150,116 +194,38 @@ void HookGameRules::SetEveryDynamite(int32_t sticks) {
   for (int seat = 0; seat < kSeatCount; ++seat) SeatState(seat).Dynamite = sticks;
 }
 
-void HookGameRules::ChooseStandardLevel() {
+void HookGameRules::ApplyLevel(const LevelDefinition& level) {
   GameStateRecord& game = Game();
-  SetLevelTitle("#b标准关");
-  game.LevelMode = 0;
-  SetKind(0, 2, 5);
-  SetKind(1, 2, 4);
-  SetKind(2, 1, 3);
-  SetKind(3, 1, 3);
-  SetKind(4, 1, 2);
-  SetKind(5, 2, 3);
-  SetKind(6, 1, 3);
-  for (int32_t k = 7; k <= 19; ++k) SetKind(k, 0, 1);
-  SetKind(26, 0, 2);
-  SetKind(33, 0, 1);
-  SetKind(34, 0, 1);
-  SetKind(35, 0, 1);
-  switch (game.SceneNo) {
-    case 0:
-      SetKind(20, 0, 2), SetKind(21, 0, 2), SetKind(27, 1, 2), SetKind(28, 0, 2);
-      break;
-    case 1:
-      SetKind(22, 0, 2), SetKind(23, 0, 2), SetKind(29, 1, 2), SetKind(30, 0, 2);
-      break;
-    default:
-      SetKind(24, 0, 2), SetKind(25, 0, 2), SetKind(31, 0, 2), SetKind(32, 1, 2);
-      break;
+  SetLevelTitle(level.title);
+  game.LevelMode = level.mode;
+  if (level.roundLengthMs != 0) game.RoundLengthMs = level.roundLengthMs;
+  if (level.targetScore != 0) game.TargetScore = level.targetScore;
+  for (const KindRule& rule : level.kinds) {
+    for (int32_t k = rule.first; k <= rule.last; ++k) {
+      forced_[k] = rule.forced;
+      kindMax_[k] = rule.maximum;
+    }
   }
-  categoryMax_[int(MineralCategory::Gold)] = 9;
-  categoryMax_[int(MineralCategory::Stone)] = 6;
-  categoryMax_[int(MineralCategory::Tnt)] = 1;
-  categoryMax_[int(MineralCategory::Gem)] = 2;
-  categoryMax_[int(MineralCategory::Item)] = 2;
-  categoryMax_[int(MineralCategory::Animal)] = 2;
-  categoryMax_[int(MineralCategory::Decoration)] = 3;
-  specialLevel_ = false;
-  SetEveryDynamite(0);
+  for (const CategoryRule& rule : level.categories) categoryMax_[int(rule.category)] = rule.maximum;
+  specialLevel_ = level.special;
+  SetEveryDynamite(level.dynamite);
+}
+
+void HookGameRules::ChooseStandardLevel() {
+  ApplyLevel(kStandardLevel);
+  const int scene = Game().SceneNo == 0 ? 0 : Game().SceneNo == 1 ? 1 : 2;
+  for (const KindRule& rule : kStandardSceneKinds[scene]) {
+    forced_[rule.first] = rule.forced;
+    kindMax_[rule.first] = rule.maximum;
+  }
   ufoChance_ += 3;
   if (ufoChance_ > 72) ufoChance_ = 73;
 }
 
-void HookGameRules::ChooseGemLevel() {
-  GameStateRecord& game = Game();
-  SetLevelTitle("#b宝#g石#r迷#w情");
-  game.LevelMode = 1;
-  game.RoundLengthMs = 180000;
-  game.TargetScore = 20000;
-  for (int32_t k = 7; k <= 11; ++k) SetKind(k, 1, 4);
-  SetKind(12, 0, 2);
-  SetKind(13, 1, 4);
-  for (int32_t k = 33; k <= 35; ++k) SetKind(k, 0, 1);
-  categoryMax_[int(MineralCategory::Gem)] = 20;
-  specialLevel_ = true;
-  SetEveryDynamite(0);
-}
-
-void HookGameRules::ChooseStoneToGoldLevel() {
-  GameStateRecord& game = Game();
-  SetLevelTitle("#k点石成#y金");
-  game.LevelMode = 1;
-  game.RoundLengthMs = 240000;
-  game.TargetScore = 8000;
-  SetKind(4, 1, 2);
-  SetKind(5, 3, 8);
-  SetKind(6, 3, 8);
-  SetKind(14, 0, 2);
-  SetKind(16, 0, 2);
-  SetKind(26, 0, 2);
-  for (int32_t k = 33; k <= 35; ++k) SetKind(k, 0, 1);
-  categoryMax_[int(MineralCategory::Gold)] = 2;
-  categoryMax_[int(MineralCategory::Stone)] = 14;
-  categoryMax_[int(MineralCategory::Tnt)] = 2;
-  categoryMax_[int(MineralCategory::Item)] = 4;
-  specialLevel_ = true;
-  SetEveryDynamite(2);
-}
-
-void HookGameRules::ChooseHeartLevel() {
-  GameStateRecord& game = Game();
-  SetLevelTitle("永恒之心");
-  game.LevelMode = 1;
-  game.RoundLengthMs = 180000;
-  game.TargetScore = 20000;
-  SetKind(4, 6, 12);
-  SetKind(15, 0, 2);
-  SetKind(17, 1, 3);
-  SetKind(18, 0, 2);
-  SetKind(20, 3, 6);
-  for (int32_t k = 33; k <= 35; ++k) SetKind(k, 0, 1);
-  categoryMax_[int(MineralCategory::Gold)] = 10;
-  categoryMax_[int(MineralCategory::Item)] = 5;
-  categoryMax_[int(MineralCategory::Animal)] = 5;
-  specialLevel_ = true;
-  SetEveryDynamite(0);
-}
-
 void HookGameRules::ChooseUfoLevel() {
   GameStateRecord& game = Game();
-  SetLevelTitle(heroToggle_ ? "飞碟关-英雄模式" : "飞碟关-普通模式");
-  game.LevelMode = 2;
-  game.RoundLengthMs = 120000;
-  game.TargetScore = 20000;
-  for (int32_t k = 7; k <= 11; ++k) SetKind(k, 1, 3);
-  SetKind(13, 1, 3);
-  SetKind(36, 1, 1);
-  SetKind(37, 1, 1);
-  categoryMax_[int(MineralCategory::Gold)] = 1;
-  categoryMax_[int(MineralCategory::Gem)] = 18;
-  categoryMax_[int(MineralCategory::Boss)] = 1;
-  specialLevel_ = false;
-  SetEveryDynamite(0);
+  ApplyLevel(kUfoLevel);
+  if (heroToggle_) SetLevelTitle("飞碟关-英雄模式");
   game.SceneNo = 2;
   std::fill(std::begin(taken_), std::end(taken_), 0);
   if (heroToggle_) {
