@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 TEST(Clock, FakeClockReplacesAllThreeClocks) {
@@ -18,9 +20,16 @@ TEST(Clock, TickDiffIsSignedAcrossTheWrap) {
 }
 
 TEST(Clock, SystemClockIsRestored) {
-  { platform::ScopedFakeClock fake(7); }
-  platform::LocalTime t = platform::GetLocalTime();
-  EXPECT_GE(t.year, 2024);
+  {
+    platform::ScopedFakeClock fake(7);
+    fake->SetLocalTime({1999, 12, 31, 23, 59, 59, 0, 5});
+    ASSERT_EQ(platform::GetLocalTime().year, 1999);
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_EQ(platform::GetLocalTime().year, local.tm_year + 1900);
+  EXPECT_NE(platform::QueryPerformanceCounter(), 0u);  // the fake's never moved from 0
 }
 
 }  // namespace
