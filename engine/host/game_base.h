@@ -81,8 +81,9 @@ class GameBase : public EngineNode, public HostInput {
   // Extra drawing into the debug overlay.
   virtual void DrawOverlayExtra(PixelBuffer& /*overlay*/) {}
   virtual void OnDeveloperCommand() {}
-  virtual int OnCommand91(MessageData& /*data*/) { return 0; }
-  virtual int OnCommand92() { return 0; }
+  // Commands 91 and 92: the tip box with a button's text (a ButtonTextBlock), and its end.
+  virtual int OnShowTip(MessageData& /*data*/) { return 0; }
+  virtual int OnHideTip() { return 0; }
   // The scene's script engine: registered in the world, the resource
   // manager's script engine, with its three groups of built-in functions.
   virtual void CreateScriptInterpreter();

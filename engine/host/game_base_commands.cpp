@@ -32,8 +32,8 @@ enum SystemCommand : uint32_t {
   SC_SET_CURSOR = 85,
   SC_EDGE_SCROLL = 86,
   SC_MOUSE_LAST = 87,
-  SC_GAME_91 = 91,
-  SC_GAME_92 = 92,
+  SC_SHOW_TIP = 91,
+  SC_HIDE_TIP = 92,
 };
 
 constexpr int kClickSoundRoute = 25;
@@ -97,10 +97,10 @@ int GameBase::OnSystemCommand(EngineMessage& msg) {
         ShowToast(toast->text.c_str(), 1, 1000, -1000, -1000, 100, 80, 0, 0, nullptr);
       }
       return 1;
-    case SC_GAME_91:
-      return OnCommand91(msg.data);
-    case SC_GAME_92:
-      return OnCommand92();
+    case SC_SHOW_TIP:
+      return OnShowTip(msg.data);
+    case SC_HIDE_TIP:
+      return OnHideTip();
     case kMsgDestroyObject:
     case kMsgDestroyEntity:
     case kMsgDeleteControl:

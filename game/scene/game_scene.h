@@ -68,8 +68,8 @@ class GameScene : public GameBase {
   void OnAutoStart() override;
   void OnResize(int width, int height) override;
   // The hover tip: 91 shows the text of a button's tip, 92 hides it.
-  int OnCommand91(MessageData& data) override;
-  int OnCommand92() override;
+  int OnShowTip(MessageData& data) override;
+  int OnHideTip() override;
   // The developers' chat command: their picture fades in and out to a tune.
   void OnDeveloperCommand() override;
 

@@ -18,7 +18,7 @@ constexpr int kDeveloperLayer = 4;
 
 }  // namespace
 
-int GameScene::OnCommand91(MessageData& data) {
+int GameScene::OnShowTip(MessageData& data) {
   const auto* block = data.As<ButtonTextBlock>();
   Entity* tip = TipBox();
   if (block == nullptr || tip == nullptr) return 1;
@@ -42,7 +42,7 @@ int GameScene::OnCommand91(MessageData& data) {
   return 1;
 }
 
-int GameScene::OnCommand92() {
+int GameScene::OnHideTip() {
   if (Entity* tip = TipBox()) ShowEntity(tip, 0);
   return 1;
 }

@@ -115,12 +115,12 @@ TEST_F(GameBaseTest, PumpSendsTargetsToTheirObjectsAndOtherCodesToTheScene) {
   game.kept.clear();
   EXPECT_EQ(deaths, 1);
 
-  game.command91Result = 1;
+  game.showTipResult = 1;
   auto block = std::make_unique<CountedBlock>(&deaths);
   DataBlock* raw = block.get();
   game.World().PostMessage(91, MessageData::Own(std::move(block)));
   game.PumpMessages();
-  EXPECT_EQ(game.got91, raw);
+  EXPECT_EQ(game.gotTip, raw);
   EXPECT_EQ(deaths, 2);
 }
 

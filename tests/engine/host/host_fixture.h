@@ -80,17 +80,17 @@ class TestGame : public GameBase {
     if (data) kept.push_back(data.Take());
     return 0;
   }
-  int OnCommand91(MessageData& data) override {
-    got91 = data.Get();
-    return command91Result;
+  int OnShowTip(MessageData& data) override {
+    gotTip = data.Get();
+    return showTipResult;
   }
 
   int ready = 1;
   int timerMode = 0;  // set in OnScreenInit when not 0
   int updates = 0;
   int hoverTicks = 0;
-  int command91Result = 0;
-  DataBlock* got91 = nullptr;
+  int showTipResult = 0;
+  DataBlock* gotTip = nullptr;
   std::vector<std::string> calls;
   std::vector<uint32_t> timers;
   std::vector<uint32_t> sceneCodes;

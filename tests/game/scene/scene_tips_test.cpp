@@ -15,10 +15,10 @@ namespace {
 
 using SceneTips = SceneTest;
 
-TEST_F(SceneTips, ATipIsSizedToItsTextAndFadesInUntilCommand92HidesIt) {
+TEST_F(SceneTips, ATipIsSizedToItsTextAndFadesInUntilHidden) {
   Start(1024, 768);
   MessageData data = MessageData::Own(std::make_unique<ButtonTextBlock>("开始游戏"));  // 8 bytes
-  EXPECT_EQ(scene.OnCommand91(data), 1);
+  EXPECT_EQ(scene.OnShowTip(data), 1);
   Entity* tip = scene.TipBox();
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->IsVisible());
@@ -31,7 +31,7 @@ TEST_F(SceneTips, ATipIsSizedToItsTextAndFadesInUntilCommand92HidesIt) {
     scene.World().RunApplies();
   }
   EXPECT_NEAR(tip->GetAlpha(), 0.8, 1e-9);
-  EXPECT_EQ(scene.OnCommand92(), 1);
+  EXPECT_EQ(scene.OnHideTip(), 1);
   EXPECT_FALSE(tip->IsVisible());
 }
 
