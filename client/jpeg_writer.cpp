@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/resource/app_hooks.h"
+#include "engine/base/app_hooks.h"
 #include "platform/path.h"
 #include "platform/text.h"
 

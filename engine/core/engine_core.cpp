@@ -1,8 +1,8 @@
 #include "engine/core/engine_core.h"
 
+#include "engine/base/engine_log.h"
+#include "engine/base/program_path.h"
 #include "engine/core/engine_clock.h"
-#include "engine/resource/engine_log.h"
-#include "engine/resource/program_path.h"
 #include "platform/file.h"
 
 EngineCore::EngineCore(std::unique_ptr<SpriteScreen> screen) : screen_(std::move(screen)) {

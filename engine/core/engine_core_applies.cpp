@@ -1,9 +1,9 @@
 // The world's timed actions: creation, one pass, finishing, cancelling,
 // holding and waking.
 
+#include "engine/base/engine_log.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 #include "platform/clock.h"
 
 namespace {

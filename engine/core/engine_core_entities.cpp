@@ -1,7 +1,7 @@
 // The world's entities and the layer-4 focus.
 
+#include "engine/base/engine_log.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 
 namespace {
 

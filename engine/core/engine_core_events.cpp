@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 
 uint32_t EngineCore::NextEventId() {
   uint32_t id = ++eventCounter_;

@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "engine/base/program_path.h"
+#include "engine/base/text_helpers.h"
 #include "engine/core/engine_object.h"
 #include "engine/core/image_key.h"
 #include "engine/resource/pps_codec.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
-#include "engine/resource/text_helpers.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void EngineNode::GetFrameRect(FrameRect* out, std::string_view imageName, int fr
 }
 
 size_t EngineNode::SetResourceDirectory(std::string_view name) const {
-  return ::GetResourceManager().SetResourceDir(GetProgramDir() + std::string(name) + "\\");
+  return ::GetResourceManager().SetResourceDir(platform::ProgramDir() + std::string(name) + "\\");
 }
 
 int EngineNode::OpenResourcePack(std::string_view path, bool preload, const char* typeExt) const {

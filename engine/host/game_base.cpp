@@ -1,10 +1,10 @@
 #include "engine/host/game_base.h"
 
+#include "engine/base/engine_log.h"
 #include "engine/host/game_table_host.h"
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/text_renderer.h"
-#include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/script/script_interpreter.h"
 

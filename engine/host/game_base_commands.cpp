@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "engine/base/engine_log.h"
 #include "engine/host/game_base.h"
 #include "engine/host/game_host_window.h"
 #include "engine/host/game_table_host.h"
 #include "engine/host/input_router.h"
 #include "engine/host/scene_queue.h"
 #include "engine/render/engine_screen.h"
-#include "engine/resource/engine_log.h"
 #include "engine/script/toast_text.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/app_hooks.h"
 #include "engine/host/game_base.h"
 #include "engine/host/halftone_stretch.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/text_renderer.h"
-#include "engine/resource/app_hooks.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "engine/base/engine_log.h"
 #include "engine/host/game_base.h"
 #include "engine/host/input_router.h"
-#include "engine/resource/engine_log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/host/window_scene.h"
 
+#include "engine/base/app_hooks.h"
 #include "engine/host/input_router.h"
 #include "engine/host/scene_queue.h"
 #include "engine/render/engine_screen.h"
-#include "engine/resource/app_hooks.h"
 #include "engine/resource/resource_manager.h"
 
 namespace {

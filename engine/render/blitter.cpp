@@ -4,10 +4,10 @@
 
 #include "engine/render/blitter.h"
 
+#include "engine/base/engine_log.h"
 #include "engine/render/blitter_geometry.h"
 #include "engine/render/blitter_pixel.h"
 #include "engine/render/blitter_workers.h"
-#include "engine/resource/engine_log.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/resource/app_hooks.h"
-#include "engine/resource/engine_log.h"
+#include "engine/base/app_hooks.h"
+#include "engine/base/engine_log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/text_helpers.h"
 #include "engine/render/text_renderer.h"
-#include "engine/resource/text_helpers.h"
 #include "platform/text.h"
 
 namespace {

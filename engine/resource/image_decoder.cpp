@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/whole_file.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/resource_hash.h"
-#include "engine/resource/whole_file.h"
 #include "platform/picture_decoder.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/resource/image_download.h"
 
+#include "engine/base/text_helpers.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
-#include "engine/resource/text_helpers.h"
 #include "platform/desktop.h"
 
 std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/whole_file.h"
 #include "engine/resource/pps_rle.h"
-#include "engine/resource/whole_file.h"
 
 namespace {
 

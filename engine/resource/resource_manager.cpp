@@ -1,12 +1,13 @@
 #include "engine/resource/resource_manager.h"
 
-#include "engine/resource/app_hooks.h"
-#include "engine/resource/engine_log.h"
-#include "engine/resource/program_path.h"
+#include "engine/base/app_hooks.h"
+#include "engine/base/engine_log.h"
+#include "engine/base/program_path.h"
+#include "engine/base/text_helpers.h"
 #include "engine/resource/resource_extensions.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_types.h"
-#include "engine/resource/text_helpers.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace {
@@ -33,7 +34,7 @@ ResourceRecord NewRecord(const std::array<uint32_t, 3>& slot, uint32_t flags, ui
 
 }  // namespace
 
-ResourceManager::ResourceManager() : resourceDir_(GetProgramDir()) {
+ResourceManager::ResourceManager() : resourceDir_(platform::ProgramDir()) {
   for (const auto& row : ResourceExtensionRows()) extensionTypes_.emplace(RSHash(row.extension), RSHash(row.type));
   generatedIds_.reserve(10);
 }
@@ -305,7 +306,7 @@ std::string ResourceManager::MakeResourcePath(std::string_view name) const {
   }
   // Only the part below the resource folder: the folder keeps its own case.
   std::string relative(name);
-  LowerCaseGbk(relative);
+  platform::LowerAsciiGbk(relative);
   return resourceDir_ + relative;
 }
 

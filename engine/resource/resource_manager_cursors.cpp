@@ -1,5 +1,5 @@
+#include "engine/base/whole_file.h"
 #include "engine/resource/resource_manager.h"
-#include "engine/resource/whole_file.h"
 
 ResourceManager::CursorHandle ResourceManager::LoadCursor(std::string_view filePath, std::string_view key,
                                                           bool relative) {

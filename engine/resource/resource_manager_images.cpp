@@ -1,8 +1,8 @@
-#include "engine/resource/engine_log.h"
+#include "engine/base/engine_log.h"
+#include "engine/base/text_helpers.h"
 #include "engine/resource/image_decoder.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
-#include "engine/resource/text_helpers.h"
 
 bool ResourceManager::LoadImage(ResourceRecord& record) {
   EngineImagePtr image(new EngineImage);

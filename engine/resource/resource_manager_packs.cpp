@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "engine/resource/app_hooks.h"
-#include "engine/resource/engine_log.h"
+#include "engine/base/app_hooks.h"
+#include "engine/base/engine_log.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_pack.h"

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "engine/resource/engine_log.h"
+#include "engine/base/engine_log.h"
 #include "engine/resource/pps_codec.h"
 #include "engine/resource/resource_manager.h"
 

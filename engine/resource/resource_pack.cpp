@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/base/text_helpers.h"
 #include "engine/resource/resource_hash.h"
-#include "engine/resource/text_helpers.h"
 #include "platform/path.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::optional<std::vector<uint8_t>> BuildResourcePack(const std::vector<PackItem
   for (size_t i = 0; i < items.size(); ++i) {
     const PackItem& item = items[i];
     std::string ext = item.realExtension;
-    LowerCaseGbk(ext);
+    platform::LowerAsciiGbk(ext);
     size_t at = kPackHeaderSize + i * kPackEntrySize;
     Set32(out, at, RSHash(item.fullName));
     Set32(out, at + 4, JSHash(item.fullName));

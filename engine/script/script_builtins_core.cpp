@@ -3,10 +3,10 @@
 
 #include <array>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/effect_player.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 #include "engine/script/script_builtins.h"
 #include "engine/script/script_instance.h"
 #include "engine/script/script_interpreter.h"

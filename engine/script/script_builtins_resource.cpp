@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
+#include "engine/base/text_helpers.h"
 #include "engine/resource/resource_extensions.h"
 #include "engine/resource/resource_manager.h"
-#include "engine/resource/text_helpers.h"
 #include "engine/script/script_builtins.h"
 #include "engine/script/script_instance.h"
 #include "engine/script/script_interpreter.h"

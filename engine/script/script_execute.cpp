@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/resource/text_helpers.h"
+#include "engine/base/text_helpers.h"
 #include "engine/script/script_instance.h"
 #include "engine/script/script_statements.h"
 #include "engine/script/script_text.h"

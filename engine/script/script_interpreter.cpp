@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/script/script_blocks.h"
 #include "engine/script/script_instance.h"

@@ -1,6 +1,6 @@
 #include "engine/script/script_paths.h"
 
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
 #include "platform/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <system_error>
 
-#include "engine/resource/text_helpers.h"
+#include "engine/base/text_helpers.h"
 #include "platform/text.h"
 
 namespace {

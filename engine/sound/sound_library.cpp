@@ -1,7 +1,7 @@
 #include "engine/sound/sound_library.h"
 
+#include "engine/base/text_helpers.h"
 #include "engine/resource/resource_manager.h"
-#include "engine/resource/text_helpers.h"
 
 namespace {
 

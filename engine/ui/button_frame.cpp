@@ -1,7 +1,7 @@
 #include "engine/ui/button_frame.h"
 
+#include "engine/base/engine_log.h"
 #include "engine/core/engine_core.h"
-#include "engine/resource/engine_log.h"
 
 ControlRecord* BUTTONFRAME::GetButton(size_t index) {
   if (index >= entries_.size()) {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/anim_entity.h"
 #include "engine/core/entity.h"
-#include "engine/resource/engine_log.h"
 #include "game/game_limits.h"
 #include "game/mineral_catalogue.h"
 #include "game/scene/hook_game.h"

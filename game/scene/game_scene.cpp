@@ -3,15 +3,16 @@
 
 #include <string>
 
+#include "engine/base/engine_log.h"
+#include "engine/base/program_path.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/entity.h"
 #include "engine/host/game_table_host.h"
 #include "engine/render/engine_screen.h"
-#include "engine/resource/engine_log.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "game/scene/scene_events.h"
+#include "platform/path.h"
 #include "platform/timers.h"
 
 namespace {
@@ -52,7 +53,7 @@ void GameScene::OnScreenInit() {
 }
 
 void GameScene::OnScreenReady() {
-  OpenResourcePack(GetProgramDir() + "skins\\深岩钩客资源包.zqr", false, nullptr);
+  OpenResourcePack(platform::ProgramDir() + "skins\\深岩钩客资源包.zqr", false, nullptr);
   LoadResourceByName("pal", ".quad");
 }
 
@@ -74,7 +75,7 @@ void GameScene::OnLoopStart() {
   if (!IsRoundRunning() && parts_.round != nullptr) parts_.round->ClearField();
   if (sound_ != nullptr) {
     sound_->EnableAudioLibrary();
-    sound_->SetSoundDirectory(GetProgramDir() + "sound\\Common\\");
+    sound_->SetSoundDirectory(platform::ProgramDir() + "sound\\Common\\");
     StartBackgroundMusic();
     sound_->SetMuted(!soundSettings_.effects);
   }

@@ -1,9 +1,9 @@
 // The scene events 210001-210044, dispatched by range to four handlers.
 #include <cstdlib>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/entity.h"
 #include "engine/core/input_event_block.h"
-#include "engine/resource/engine_log.h"
 #include "game/game_message.h"
 #include "game/game_message_codes.h"
 #include "game/scene/game_scene.h"

@@ -2,19 +2,20 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/engine_log.h"
+#include "engine/base/program_path.h"
 #include "engine/core/control_record.h"
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/resource/engine_image.h"
-#include "engine/resource/engine_log.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
 #include "game/scene/game_scene.h"
-#include "game/scene/scene_pictures.h"
 #include "game/scene/scene_events.h"
+#include "game/scene/scene_pictures.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void GameScene::CreateSeats() {
   if (parts_.seats != nullptr) {
     for (int chair = 0; chair < kChairCount; ++chair) parts_.seats->CreateSeat(chair, ChairToView(chair));
   }
-  if (sound_ != nullptr) sound_->SetSoundDirectory(GetProgramDir() + "sound\\common\\");
+  if (sound_ != nullptr) sound_->SetSoundDirectory(platform::ProgramDir() + "sound\\common\\");
 }
 
 void GameScene::CreateHud() {

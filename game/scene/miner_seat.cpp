@@ -5,14 +5,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/program_path.h"
 #include "engine/core/anim_entity.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
-#include "engine/resource/program_path.h"
 #include "engine/ui/fit_caption.h"
 #include "engine/ui/number_display.h"
 #include "game/scene/scene_pictures.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void MinerSeat::TakePlayer(const SeatPlayer& player) {
 }
 
 void MinerSeat::SetSoundFolder(int gender) {
-  soundFolder_ = GetProgramDir() + "sound\\" + (gender == 1 ? "10\\" : "00\\");
+  soundFolder_ = platform::ProgramDir() + "sound\\" + (gender == 1 ? "10\\" : "00\\");
 }
 
 void MinerSeat::SetPlayer(const SeatPlayer& player, int chair, int viewPosition) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <variant>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/anim_entity.h"
 #include "engine/core/entity.h"
-#include "engine/resource/engine_log.h"
 #include "game/game_limits.h"
 #include "game/game_message_codes.h"
 #include "game/mineral_catalogue.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/anim_entity.h"
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
-#include "engine/resource/engine_log.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
 #include "game/game_limits.h"

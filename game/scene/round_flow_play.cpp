@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
-#include "engine/resource/engine_log.h"
 #include "engine/ui/number_display.h"
 #include "game/game_limits.h"
 #include "game/game_message_codes.h"

@@ -4,7 +4,7 @@
 
 #include "client/jpeg_writer.h"
 #include "client/screenshot.h"
-#include "engine/resource/app_hooks.h"
+#include "engine/base/app_hooks.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {

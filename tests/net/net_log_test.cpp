@@ -1,41 +1,21 @@
 #include "net/net_log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/path.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
 class NetLogTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/netlog.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    programDir_.emplace(platform::NativePath(dir_ + "/"));
-  }
-  void TearDown() override {
-    LogInit("VNXLog", 0x00080008);
-    programDir_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void TearDown() override { LogInit("VNXLog", 0x00080008); }
+  std::string Read(const std::string& name) { return scratch_.Read(name); }
 
-  std::string dir_;
-  std::optional<platform::ScopedProgramDir> programDir_;
+  platform_test::ScratchProgramDir scratch_;
 };
 
 TEST_F(NetLogTest, GameFlagsWriteStampedCrLfLinesToTheDailyFile) {
@@ -57,7 +37,7 @@ TEST_F(NetLogTest, WithoutTheFileFlagNothingIsWritten) {
   platform::ScopedFakeClock clock;
   LogInit("Quiet", 0x8);
   LogWrite("hidden");
-  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
 }
 
 TEST_F(NetLogTest, WithoutTheCrLfFlagLinesHaveNoEnd) {

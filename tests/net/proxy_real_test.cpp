@@ -20,11 +20,12 @@
 #include "tests/net/frame_test_util.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/net/proxy_test_peers.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
 using proxytest::ProxyProcess;
-using proxytest::ScratchDir;
+using platform_test::ScratchDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -45,7 +46,7 @@ class RealProxy : public ::testing::Test {
     std::string path = proxytest::FindProgram(program);
     if (path.empty()) return false;
     args.insert(args.begin(), path);
-    log = scratch.path() / (program + ".out");
+    log = scratch / (program + ".out");
     proxy = std::make_unique<ProxyProcess>(args, port, log);
     return true;
   }
@@ -128,7 +129,7 @@ std::vector<std::string> TinyproxyArgs(const ScratchDir& dir, uint16_t port) {
                        "BasicAuth hook s3cret\n"
                        "MaxClients 8\n"
                        "LogLevel Info\n"
-                       "LogFile \"" + (dir.path() / "tinyproxy.log").string() + "\"\n";
+                       "LogFile \"" + (dir / "tinyproxy.log").string() + "\"\n";
   if (geteuid() == 0) config += "User nobody\nGroup nogroup\n";
   return {"-d", "-c", dir.Write("tinyproxy.conf", config).string()};
 }
@@ -155,7 +156,7 @@ TEST_F(RealProxy, TinyproxyRefusedTarget) {
 // ---- dante: SOCKS4, and SOCKS5 that picks "no authentication" -----------
 
 std::vector<std::string> DanteArgs(const ScratchDir& dir, uint16_t port, const std::string& method) {
-  std::string config = "logoutput: " + (dir.path() / "danted.log").string() +
+  std::string config = "logoutput: " + (dir / "danted.log").string() +
                        "\n"
                        "internal: 127.0.0.1 port = " + std::to_string(port) +
                        "\n"
@@ -246,24 +247,24 @@ TEST_F(RealProxy, SshDynamicForwardSocks4AResolvesTheName) {
   std::string sshd = proxytest::FindProgram("sshd");
   std::string keygen = proxytest::FindProgram("ssh-keygen");
   if (sshd.empty() || keygen.empty()) GTEST_SKIP() << "sshd is not installed";
-  std::string hostKey = (scratch.path() / "host_key").string();
-  std::string userKey = (scratch.path() / "user_key").string();
+  std::string hostKey = (scratch / "host_key").string();
+  std::string userKey = (scratch / "user_key").string();
   for (const std::string& key : {hostKey, userKey})
     ASSERT_EQ(std::system(("'" + keygen + "' -q -t ed25519 -N '' -f '" + key + "'").c_str()), 0);
-  std::filesystem::copy_file(userKey + ".pub", scratch.path() / "authorized_keys");
+  std::filesystem::copy_file(userKey + ".pub", scratch / "authorized_keys");
   // sshd run by root wants its privilege separation folder, as its service makes it.
   if (geteuid() == 0) std::filesystem::create_directories("/run/sshd");
 
   uint16_t sshPort = proxytest::FreeLoopbackPort();
   std::string config = "Port " + std::to_string(sshPort) + "\nListenAddress 127.0.0.1\nHostKey " + hostKey +
-                       "\nPidFile " + (scratch.path() / "sshd.pid").string() + "\nAuthorizedKeysFile " +
-                       (scratch.path() / "authorized_keys").string() +
+                       "\nPidFile " + (scratch / "sshd.pid").string() + "\nAuthorizedKeysFile " +
+                       (scratch / "authorized_keys").string() +
                        "\nStrictModes no\nUsePAM no\nPasswordAuthentication no\n"
                        "KbdInteractiveAuthentication no\nPubkeyAuthentication yes\n"
                        "PermitRootLogin prohibit-password\nAllowTcpForwarding yes\n";
   ProxyProcess server({sshd, "-D", "-e", "-f", scratch.Write("sshd_config", config).string()}, sshPort,
-                      scratch.path() / "sshd.out");
-  ASSERT_TRUE(server.ready()) << ReadFile(scratch.path() / "sshd.out");
+                      scratch / "sshd.out");
+  ASSERT_TRUE(server.ready()) << ReadFile(scratch / "sshd.out");
 
   const passwd* me = getpwuid(geteuid());
   ASSERT_NE(me, nullptr);

@@ -195,22 +195,6 @@ bool ScriptedProxy::RunStep(int fd, const Step& step) {
   return false;
 }
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hg-proxy-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
-std::filesystem::path ScratchDir::Write(const std::string& name, const std::string& text) const {
-  std::filesystem::path file = path_ / name;
-  std::ofstream(file) << text;
-  return file;
-}
-
 std::string FindProgram(const std::string& name) {
   std::string dirs = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
   if (const char* path = getenv("PATH")) dirs = std::string(path) + ":" + dirs;

@@ -74,18 +74,6 @@ class ScriptedProxy {
   std::thread thread_;
 };
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& name, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 // The full path of an installed program, searched on PATH and in the system
 // folders; empty when it is not installed.
 std::string FindProgram(const std::string& name);

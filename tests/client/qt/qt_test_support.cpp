@@ -5,32 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+#include "tests/platform/qt/offscreen_app.h"
 
-QApplication* app = nullptr;
-
-// The application goes when the tests end, before the process's own exit.
-class AppEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    delete app;
-    app = nullptr;
-  }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-}  // namespace
-
-QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "client_qt_tests";
-  static char* argv[] = {name, nullptr};
-  // The skin tests' fixture may have made the application already.
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  if (app == nullptr) app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& TestApp() { return qt_test::OffscreenApp(); }
 
 void SaveShot(const QImage& image, const char* name) {
   const char* out = std::getenv("HG_TEST_OUTPUT");

@@ -10,8 +10,8 @@
 
 #include "engine/core/engine_core.h"
 #include "fake_screen.h"
-#include "scratch_dir.h"
 #include "platform/clock.h"
+#include "tests/platform/scratch_dir.h"
 
 struct Tracked : DataBlock {
   explicit Tracked(int* counter) : deaths(counter) {}
@@ -64,7 +64,7 @@ class WorldTest : public ::testing::Test {
     return world->RegisterObject(std::make_unique<Probe>(log, result));
   }
 
-  ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock{1000};
   std::deque<ObjectLog> logs;
   FakeScreen* screen = nullptr;

@@ -153,8 +153,8 @@ TEST(WorldWithoutScreen, EntitiesStayInTheWorld) {
 namespace {
 
 TEST(WorldConstruction, DeletesTheStaleFileInTheProgramFolderOnly) {
-  ScratchProgramDir programDir;
-  ScratchProgramDir elsewhere;  // stands for the current directory
+  platform_test::ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir elsewhere;  // stands for the current directory
   std::filesystem::path inProgram = std::filesystem::path(programDir.path()) / "gamelog.INI";
   std::filesystem::path inCurrent = std::filesystem::path(elsewhere.path()) / "GameLog.ini";
   std::ofstream(inProgram) << "x";

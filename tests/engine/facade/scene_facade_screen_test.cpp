@@ -11,7 +11,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
-#include "tests/engine/core/scratch_dir.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class ScreenFacadeTest : public ::testing::Test {
     world->Render(buffer);
   }
 
-  ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock{1000};
   EngineScreen* screen = nullptr;
   std::unique_ptr<EngineCore> world;

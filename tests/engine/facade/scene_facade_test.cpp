@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/program_path.h"
 #include "engine/core/anim_entity.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/resource/pps_codec.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
+#include "platform/path.h"
 #include "tests/engine/core/apply_fixture.h"
 
 namespace {
@@ -246,7 +247,7 @@ std::string WriteRedBlue(const EngineNode& node, const char* file) {
   image.height = 1;
   image.pixels = pixels;
   image.pixelBytes = 8;
-  const std::string path = GetProgramDir() + file;
+  const std::string path = platform::ProgramDir() + file;
   return node.SaveImagePps(image, path, kPpsRaw) ? path : std::string();
 }
 

@@ -13,9 +13,9 @@
 #include "engine/host/game_host_window.h"
 #include "engine/host/scene_window.h"
 #include "platform/clock.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/engine/core/log_reader.h"
-#include "tests/engine/core/scratch_dir.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/platform/scratch_dir.h"
 
 // A scene's window that records the repaints asked of it.
 class RecordingSceneWindow : public SceneWindow {
@@ -105,7 +105,7 @@ class HostTest : public ::testing::Test {
   }
   ~HostTest() override { ResetEngineClock(); }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   platform::ScopedFakeClock clock{100000};
   RecordingAppHooks hooks;
 };

@@ -13,6 +13,7 @@
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
 #include "platform/path.h"
+#include "tests/platform/scratch_dir.h"
 
 // Control routes send 1000 + event to their own control, scene routes 2000 + event to the scene.
 constexpr uint32_t kControlBase = 1000;
@@ -41,7 +42,7 @@ class Recorder : public EngineNode {
 
 class RouterTest : public ::testing::Test {
  protected:
-  RouterTest() : scratch_(MakeScratch()), programDir_(platform::NativePath(scratch_ + "/")) {
+  RouterTest() {
     auto s = std::make_unique<EngineScreen>();
     screen = s.get();
     screen->InitDevice(32, 200, 100);
@@ -49,10 +50,7 @@ class RouterTest : public ::testing::Test {
     router = world->RegisterObject(std::make_unique<InputRouter>());
     world->SetRouterId(router->GetControlId());
   }
-  ~RouterTest() override {
-    world.reset();
-    std::filesystem::remove_all(scratch_);
-  }
+  ~RouterTest() override { world.reset(); }
 
   // A visible, 20 x 20 entity at (x, y) on layer n with a control whose
   // routes are the given events.
@@ -80,12 +78,7 @@ class RouterTest : public ::testing::Test {
   }
 
  private:
-  static std::string MakeScratch() {
-    std::string t = (std::filesystem::temp_directory_path() / "engine_host_XXXXXX").string();
-    return mkdtemp(t.data());
-  }
-  std::string scratch_;
-  platform::ScopedProgramDir programDir_;
+  platform_test::ScratchProgramDir scratch_;
 
  protected:
   int deaths = 0;  // outlives the world, whose blocks count here as they go

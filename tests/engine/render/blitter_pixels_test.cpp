@@ -15,8 +15,8 @@
 #include "blitter_reference.h"
 #include "engine/render/blitter.h"
 #include "platform/clock.h"
-#include "platform/file.h"
 #include "platform/path.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -306,10 +306,7 @@ TEST(BlitterSourceRegion, IsClampedToThePictureAndItsFrames) {
 }
 
 TEST(BlitterPalette, MissingPaletteDrawsNothingAndLogsOnce) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "blitter-log-XXXXXX";
-  std::string pattern = dir.string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  platform::ScopedProgramDir programDir(platform::NativePath(pattern + "/"));
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock;  // 5 March 2024
   TestPicture picture = MakePicture(PictureKind::kPalette, 2, 2);
   EngineImage image = picture.View();
@@ -320,10 +317,7 @@ TEST(BlitterPalette, MissingPaletteDrawsNothingAndLogsOnce) {
   t.drawX = t.drawY = 1;
   DrawImage(target.buffer, t, image, 0, 0, 2, 2, 1.0, kNoColour);
   EXPECT_EQ(target.At(0, 0), kWhite);
-  auto log = platform::ReadWholeFile(platform::NativePath(pattern + "/Game20240305.log"));
-  ASSERT_TRUE(log.has_value());
-  EXPECT_EQ(*log, "2024/03/05     09:07:03      256color pic without rgbquad!\r\n");
-  std::filesystem::remove_all(pattern);
+  EXPECT_EQ(programDir.Read("Game20240305.log"), "2024/03/05     09:07:03      256color pic without rgbquad!\r\n");
 }
 
 TEST(BlitterOpacity, NothingOrNotANumberDrawsNothing) {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/resource/resource_manager.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/engine/render/blitter_fixtures.h"
 #include "tests/engine/render/fake_fonts.h"
-#include "tests/engine/resource/program_scratch.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(TextRendererTest, HostileTagValuesStayBounded) {
 }
 
 TEST(TextRendererInit, WithoutFontsLogsAndDrawsNothing) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   FakeFontRasterizer fonts;
   fonts.ready = false;

@@ -4,20 +4,21 @@
 
 #include <thread>
 
+#include "engine/base/program_path.h"
 #include "engine/resource/image_download.h"
 #include "engine/resource/pps_codec.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_pack.h"
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "pps_test_images.h"
-#include "program_scratch.h"
-#include "recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/platform/http_only_desktop.h"
 #include "tests/platform/loopback_http_server.h"
 #include "tests/platform/picture_fixtures.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ class ImageLoadingTest : public testing::Test {
     std::optional<Bytes> pack = BuildResourcePack(items);
     ASSERT_TRUE(pack);
     scratch.Write("skins/p.zqr", *pack);
-    ASSERT_EQ(manager.OpenPack(GetProgramDir() + "skins\\p.zqr", 0, false), static_cast<int>(items.size()));
+    ASSERT_EQ(manager.OpenPack(platform::ProgramDir() + "skins\\p.zqr", 0, false), static_cast<int>(items.size()));
   }
 
   platform::ScopedFakeClock clock;
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   ResourceManager manager;
 };
@@ -86,7 +87,7 @@ TEST_F(ImageLoadingTest, PicturesThatDoNotDecodeAreFatalAndLogged) {
   scratch.Write("bad.png", AsBytes(kKeyedPng.substr(0, 40)));
   manager.RegisterFile("bad.png", "bad", ".imge", false, true);
   EXPECT_EQ(manager.GetImageByName("bad"), nullptr);
-  const std::string path = GetProgramDir() + "bad.png";
+  const std::string path = platform::ProgramDir() + "bad.png";
   EXPECT_NE(Log().find("图片" + path + "加载失败!"), std::string::npos);
   EXPECT_EQ(hooks.exits, std::vector<int>{1});
 
@@ -133,7 +134,7 @@ TEST_F(ImageLoadingTest, CursorTableKeepsTheFirstOfAKey) {
   EXPECT_EQ(manager.FindCursor("hand"), hand);
   EXPECT_EQ(manager.GetCursorCount(), 1u);
 
-  ResourceManager::CursorHandle busy = manager.LoadCursor(GetProgramDir() + "cursors\\busy.ani", "busy", false);
+  ResourceManager::CursorHandle busy = manager.LoadCursor(platform::ProgramDir() + "cursors\\busy.ani", "busy", false);
   ASSERT_NE(busy, nullptr);
   EXPECT_EQ(busy->steps.size(), 2u);
   EXPECT_EQ(manager.LoadCursor("cursors\\junk.cur", "junk", true), nullptr);

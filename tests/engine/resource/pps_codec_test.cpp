@@ -5,10 +5,11 @@
 
 #include <cstring>
 
-#include "engine/resource/whole_file.h"
-#include "engine/resource/program_path.h"
-#include "program_scratch.h"
+#include "engine/base/program_path.h"
+#include "engine/base/whole_file.h"
+#include "platform/path.h"
 #include "pps_test_images.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -242,15 +243,15 @@ TEST(PpsCodec, EncoderRefusesInconsistentPictures) {
 }
 
 TEST(PpsCodec, SavePpsWritesTheFileSizeBytes) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   Bytes file = kHotSpotFile;
   file.push_back(0xAA);  // beyond the file-size field: not written
-  ASSERT_TRUE(SavePps(file, GetProgramDir() + "hot.pps"));
-  std::optional<std::string> back = ReadWholeFile(GetProgramDir() + "hot.pps");
+  ASSERT_TRUE(SavePps(file, platform::ProgramDir() + "hot.pps"));
+  std::optional<std::string> back = ReadWholeFile(platform::ProgramDir() + "hot.pps");
   ASSERT_TRUE(back);
   EXPECT_EQ(Bytes(back->begin(), back->end()), kHotSpotFile);
   file[0] = 'q';
-  EXPECT_FALSE(SavePps(file, GetProgramDir() + "bad.pps"));
+  EXPECT_FALSE(SavePps(file, platform::ProgramDir() + "bad.pps"));
 }
 
 }  // namespace

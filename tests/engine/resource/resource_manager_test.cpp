@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
-#include "program_scratch.h"
-#include "recording_app_hooks.h"
+#include "platform/path.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class ResourceManagerTest : public testing::Test {
   static std::string Line(const std::string& text) { return "2024/03/05     09:07:03      " + text + "\r\n"; }
 
   platform::ScopedFakeClock clock;
-  ProgramScratch scratch;  // the program folder, so the manager's resource folder too
+  platform_test::ScratchProgramDir scratch;  // the program folder, so the manager's resource folder too
   RecordingAppHooks hooks;
   ResourceManager manager;
 };
@@ -77,7 +78,7 @@ TEST_F(ResourceManagerTest, GbkNamesAndRawFilesLoadOnDemand) {
   EXPECT_EQ(id, 603143638u);  // RS of the GBK bytes: the first rotation
   const ResourceRecord* record = manager.GetById(id);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->path, GetProgramDir() + "data\\emo.txt");  // only the relative part lower-cased
+  EXPECT_EQ(record->path, platform::ProgramDir() + "data\\emo.txt");  // only the relative part lower-cased
   EXPECT_EQ(record->format, RSHash(".txt"));
   EXPECT_EQ(manager.FindByNameUnlocked("表情索引.text"), id);
   const std::string* bytes = manager.GetBytesByName("表情索引.text");
@@ -96,13 +97,13 @@ TEST_F(ResourceManagerTest, MissingRawFileIsNotFatalButAMissingPictureIs) {
   ResourceRecord* record = manager.FindByName("boom.sound");
   ASSERT_NE(record, nullptr);
   EXPECT_FALSE(record->HasObject());
-  EXPECT_EQ(Log(), Line("文件" + GetProgramDir() + "gone.wav 打开失败!"));
+  EXPECT_EQ(Log(), Line("文件" + platform::ProgramDir() + "gone.wav 打开失败!"));
   EXPECT_TRUE(hooks.exits.empty());
 
   manager.RegisterFile("gone.png", "pic", ".imge", false, true);
   EXPECT_EQ(manager.GetImageByName("pic"), nullptr);
   EXPECT_EQ(hooks.exits, std::vector<int>{1});
-  EXPECT_NE(Log().find("资源载入错误:" + GetProgramDir() + "gone.png未找到"), std::string::npos);
+  EXPECT_NE(Log().find("资源载入错误:" + platform::ProgramDir() + "gone.png未找到"), std::string::npos);
 }
 
 TEST_F(ResourceManagerTest, UnregisteredNamesAreNoError) {
@@ -186,7 +187,7 @@ TEST_F(ResourceManagerTest, GeneratedPicturesReplaceTheirName) {
 }
 
 TEST_F(ResourceManagerTest, ResourcePathsOf260BytesOrMoreAreRefused) {
-  const std::string dir = GetProgramDir();
+  const std::string dir = platform::ProgramDir();
   EXPECT_EQ(manager.GetResourceDir(), dir);
   EXPECT_EQ(manager.MakeResourcePath("Skins\\A.PNG"), dir + "skins\\a.png");
   EXPECT_EQ(manager.MakeResourcePath(std::string(260 - dir.size(), 'x')), "");
@@ -202,7 +203,7 @@ TEST_F(ResourceManagerTest, ResourcePathsOf260BytesOrMoreAreRefused) {
 namespace {
 
 TEST(ResourceFatalError, EndsTheProcessWithAFailureCode) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   ResourceManager manager;
   EXPECT_EXIT(manager.FatalError("x.imge"), testing::ExitedWithCode(1), "");
 }

@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/base/program_path.h"
 #include "engine/resource/pps_codec.h"
-#include "engine/resource/program_path.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "pps_test_images.h"
-#include "program_scratch.h"
-#include "recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ class ResourcePackTest : public testing::Test {
   // Registers a pack in the scratch folder and opens it by `path` (program form).
   int Open(const Bytes& pack, std::string_view path, uint32_t filter = 0, bool preload = false) {
     scratch.Write("skins/pack.zqr", pack);
-    return manager.OpenPack(GetProgramDir() + std::string(path), filter, preload);
+    return manager.OpenPack(platform::ProgramDir() + std::string(path), filter, preload);
   }
   std::string Log() const { return scratch.Read("Game20240305.log"); }
 
   platform::ScopedFakeClock clock;
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   ResourceManager manager;
 };
@@ -173,12 +174,12 @@ TEST_F(ResourcePackTest, WalkCountFilterAndSeparators) {
     Bytes b = *pack;
     Poke32(b, 100, c.walk);
     scratch.Write("skins/pack.zqr", b);
-    EXPECT_EQ(fresh.OpenPack(GetProgramDir() + c.path, c.filter, false), c.registered) << c.what;
+    EXPECT_EQ(fresh.OpenPack(platform::ProgramDir() + c.path, c.filter, false), c.registered) << c.what;
     EXPECT_EQ(fresh.GetResourceCount(), static_cast<size_t>(c.registered)) << c.what;
   }
   ResourceManager fresh;
   scratch.Write("skins/pack.zqr", *pack);
-  fresh.OpenPack(GetProgramDir() + "skins\\pack.zqr", RSHash(".pps"), false);
+  fresh.OpenPack(platform::ProgramDir() + "skins\\pack.zqr", RSHash(".pps"), false);
   EXPECT_NE(fresh.FindImageRecord("hero"), 0u);
   EXPECT_TRUE(hooks.boxes.empty());
 }
@@ -187,7 +188,7 @@ TEST_F(ResourcePackTest, ReopeningKeepsOneHandleAndReplacesTheRecords) {
   std::optional<Bytes> pack = BuildResourcePack(MixedItems());
   ASSERT_EQ(Open(*pack, "skins\\pack.zqr"), 5);
   size_t files = OpenFileCount();
-  EXPECT_EQ(manager.OpenPack(GetProgramDir() + "skins\\pack.zqr", 0, false), 5);
+  EXPECT_EQ(manager.OpenPack(platform::ProgramDir() + "skins\\pack.zqr", 0, false), 5);
   EXPECT_EQ(OpenFileCount(), files);
   EXPECT_EQ(manager.GetResourceCount(), 5u);
   manager.BeginUse();
@@ -201,7 +202,7 @@ TEST_F(ResourcePackTest, PreloadReadsEveryEntryAtOnce) {
   palette.Set(nullptr, 0, "pal");
   items[1].bytes = AsText(EncodeQuad(palette));
   scratch.Write("p.zqr", *BuildResourcePack(items));
-  EXPECT_EQ(LoadResourcePack(GetProgramDir() + "p.zqr", true, nullptr), 2);
+  EXPECT_EQ(LoadResourcePack(platform::ProgramDir() + "p.zqr", true, nullptr), 2);
   ResourceRecord* a = GetResourceManager().GetById(GetResourceManager().FindByNameUnlocked("a.text"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->flags, uint32_t{RF_IN_PACK | RF_LOADED});
@@ -220,11 +221,11 @@ TEST_F(ResourcePackTest, EmptyAndCorruptPacks) {
   Poke32(huge, 104, 0x10000000);  // 8 GB of directory in a 176-byte file
   EXPECT_EQ(Open(huge, "skins\\pack.zqr"), 0);
   EXPECT_EQ(Open(Bytes(100, 0), "skins\\pack.zqr"), 0);  // shorter than a header
-  EXPECT_EQ(manager.OpenPack(GetProgramDir() + "skins\\none.zqr", 0, false), 0);
-  const std::string failed = GetProgramDir() + "skins\\pack.zqr加载失败!";
+  EXPECT_EQ(manager.OpenPack(platform::ProgramDir() + "skins\\none.zqr", 0, false), 0);
+  const std::string failed = platform::ProgramDir() + "skins\\pack.zqr加载失败!";
   ASSERT_EQ(hooks.boxes.size(), 3u);
   EXPECT_EQ(hooks.boxes[0], "|" + failed);
-  EXPECT_EQ(hooks.boxes[2], "|" + GetProgramDir() + "skins\\none.zqr加载失败!");
+  EXPECT_EQ(hooks.boxes[2], "|" + platform::ProgramDir() + "skins\\none.zqr加载失败!");
 
   // Entries past the end of the file or of size 0 are left out.
   Bytes bad = *BuildResourcePack({{"a.text", ".txt", "A"}, {"b.text", ".txt", "B"}, {"c.text", ".txt", "C"}});
@@ -232,7 +233,7 @@ TEST_F(ResourcePackTest, EmptyAndCorruptPacks) {
   Poke32(bad, 176 + 64 + 12, 0xFFFFFFF0u);      // c: offset past the end
   ResourceManager fresh;
   scratch.Write("bad.zqr", bad);
-  EXPECT_EQ(fresh.OpenPack(GetProgramDir() + "bad.zqr", 0, false), 1);
+  EXPECT_EQ(fresh.OpenPack(platform::ProgramDir() + "bad.zqr", 0, false), 1);
   EXPECT_EQ(*fresh.GetBytesByName("a.text"), "A");
   EXPECT_EQ(fresh.FindByNameUnlocked("b.text"), 0u);
   EXPECT_NE(Log().find("bad.zqr第1项无效"), std::string::npos);

@@ -17,8 +17,8 @@
 #include "engine/resource/resource_types.h"
 #include "platform/clock.h"
 #include "platform/text.h"
-#include "tests/engine/core/scratch_dir.h"
 #include "test_interpreter.h"
+#include "tests/platform/scratch_dir.h"
 
 // A picture of `frames` frames of w x h one under another in the process's
 // resource manager, frame k filled with the colour 0x010101 * (k + 1) and
@@ -78,7 +78,7 @@ class BuiltinTest : public ::testing::Test {
            "<rgb=255,255,255>" + tail;
   }
 
-  ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock{1000};
   std::unique_ptr<EngineCore> world;
   TestInterpreter* in = nullptr;

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/resource/program_path.h"
-#include "engine/resource/resource_manager.h"
 #include "builtin_fixture.h"
+#include "engine/base/program_path.h"
+#include "engine/resource/resource_manager.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -54,14 +55,14 @@ class ResourceBuiltinTest : public BuiltinTest {
 
 TEST_F(ResourceBuiltinTest, TheResourceFolderIsBelowTheProgramFolder) {
   ASSERT_EQ(Run("设置资源目录(\"skins\\甲\");"), SCRIPT_DONE);
-  EXPECT_EQ(GetResourceManager().GetResourceDir(), GetProgramDir() + "skins\\甲\\");
+  EXPECT_EQ(GetResourceManager().GetResourceDir(), platform::ProgramDir() + "skins\\甲\\");
 
   for (const std::string& name :
        std::vector<std::string>{"..", "..\\up", "\\abs", "c:\\x", "skins\\..\\..", std::string(300, 'a')}) {
     EXPECT_EQ(Run("设置资源目录(\"" + name + "\");"), SCRIPT_ERROR) << name;
     EXPECT_THAT(in->errors, ElementsAre(CallError(20, "设置资源目录"))) << name;
   }
-  EXPECT_EQ(GetResourceManager().GetResourceDir(), GetProgramDir() + "skins\\甲\\");
+  EXPECT_EQ(GetResourceManager().GetResourceDir(), platform::ProgramDir() + "skins\\甲\\");
   EXPECT_EQ(Run("设置资源目录();"), SCRIPT_ERROR);
   EXPECT_THAT(in->errors, ElementsAre(CallError(1, "设置资源目录")));
 }

@@ -9,7 +9,7 @@
 #include "engine/script/script_instance.h"
 #include "engine/script/toast_text.h"
 #include "test_interpreter.h"
-#include "tests/engine/resource/program_scratch.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(ScriptExecutorTest, BranchesTakeOneBody) {
 }
 
 TEST_F(ScriptExecutorTest, AScriptThatNeverWaitsIsEndedAndLogged) {
-  ProgramScratch program;
+  platform_test::ScratchProgramDir program;
   in->SetStatementBudget(5000);
   EXPECT_EQ(Run("i = 0;\r\n当 (1) { i = i + 1; }"), SCRIPT_ERROR);
   EXPECT_EQ(in->GetRunningScriptCount(), 0u);

@@ -8,8 +8,8 @@
 #include "engine/script/script_blocks.h"
 #include "engine/script/script_resource_loader.h"
 #include "test_interpreter.h"
-#include "tests/engine/resource/program_scratch.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(ScriptLoaderTest, CommentsAreRemovedBeforeCompiling) {
 }
 
 TEST(ScriptLoaderTest, ScriptResourcesLoadThroughTheManager) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;  // a refused resource is fatal: recorded, not ended
   std::string text = "脚本开始 甲(); 记录(7); 脚本结束;";
   scratch.Write("main.txt", std::vector<uint8_t>(text.begin(), text.end()));

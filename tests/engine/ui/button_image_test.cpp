@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/engine_log.h"
 #include "engine/core/anim_entity.h"
-#include "engine/resource/engine_log.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "engine/ui/button_frame.h"

@@ -19,8 +19,8 @@
 #include "engine/sound/sound_player.h"
 #include "engine/ui/engine_control.h"
 #include "platform/clock.h"
-#include "tests/engine/core/scratch_dir.h"
 #include "tests/engine/sound/recording_audio.h"
+#include "tests/platform/scratch_dir.h"
 
 class ControlTest : public ::testing::Test {
  protected:
@@ -59,7 +59,7 @@ class ControlTest : public ::testing::Test {
     return out;
   }
 
-  ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock{1000};
   sound_test::RecordingAudio audio;
   ResourceManager resources;

@@ -2,15 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "game/rules/hook_game_rules.h"
 #include "platform/clock.h"
 #include "platform/path.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -177,12 +175,9 @@ TEST(Placement, ObjectWithoutCheckLiesAtTheOrigin) {
 }
 
 TEST(Placement, FortuneRoomHeartLevelTerminates) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("rules_fortune_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "MkVtsvr.ini") << "[speed]\r\n-1=12\r\n[fortuneroom]\r\n-1=1\r\n"; }
+  platform_test::ScratchProgramDir programDir;
+  programDir.Write("MkVtsvr.ini", "[speed]\r\n-1=12\r\n[fortuneroom]\r\n-1=1\r\n");
   {
-    platform::ScopedProgramDir programDir(platform::NativePath(dir.string() + "/"));
     LevelSequence s;
     EXPECT_EQ(s.rules.State().FortuneRoom, 1);
     EXPECT_EQ(s.rules.State().SwingSpeedFactor, 12);
@@ -196,7 +191,6 @@ TEST(Placement, FortuneRoomHeartLevelTerminates) {
     EXPECT_GE(CountKind(game, 4), 6);
     EXPECT_GE(CountKind(game, 20), 3);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

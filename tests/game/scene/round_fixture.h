@@ -16,20 +16,20 @@
 
 #include "engine/core/engine_clock.h"
 #include "engine/host/game_table_host.h"
-#include "engine/ui/button_image.h"
 #include "engine/render/text_renderer.h"
 #include "engine/resource/engine_image.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
+#include "engine/ui/button_image.h"
 #include "game/rules/hook_game_rules.h"
 #include "game/scene/hook_game.h"
 #include "platform/clock.h"
 #include "platform/thread_queue.h"
-#include "tests/engine/core/scratch_dir.h"
-#include "tests/game/scene/game_pictures.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/engine/host/host_fixture.h"
 #include "tests/engine/render/fake_fonts.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/game/scene/game_pictures.h"
+#include "tests/platform/scratch_dir.h"
 
 class RecordingClient : public TableClient {
  public:
@@ -104,7 +104,7 @@ class RoundTest : public ::testing::Test {
   MinerSeat& OwnSeat() { return *game.Seats().Seat(scene.GetOwnChair()); }
   SwingHook& OwnHook() { return *OwnSeat().Hook(); }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   platform::ScopedFakeClock clock{100000};
   RecordingAppHooks hooks;
   bool sharedRendererMade = (SharedTextRenderer(), true);

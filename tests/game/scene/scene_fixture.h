@@ -17,11 +17,11 @@
 #include "engine/resource/resource_types.h"
 #include "game/scene/game_scene.h"
 #include "platform/clock.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/engine/core/log_reader.h"
-#include "tests/engine/core/scratch_dir.h"
 #include "tests/engine/render/fake_fonts.h"
-#include "tests/engine/resource/recording_app_hooks.h"
 #include "tests/game/scene/game_pictures.h"
+#include "tests/platform/scratch_dir.h"
 
 // Every call of every piece, as "<piece>.<operation>[ args]".
 class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, public FieldPart, public ChatPart {
@@ -131,7 +131,7 @@ class SceneTest : public ::testing::Test {
     scene.OnAutoStart();
   }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   platform::ScopedFakeClock clock{100000};
   RecordingAppHooks hooks;
   // The process's shared renderer outlives every test: it is made before the

@@ -11,8 +11,8 @@
 #include "game/scene/scene_event_data.h"
 #include "game/scene/scene_events.h"
 #include "tests/engine/core/fake_screen.h"
-#include "tests/engine/core/scratch_dir.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ class SwingHookTest : public ::testing::Test {
     return o;
   }
 
-  ScratchProgramDir programDir;
+  platform_test::ScratchProgramDir programDir;
   platform::ScopedFakeClock clock{50000};
   FakeHookHost host;
   std::unique_ptr<EngineCore> world;

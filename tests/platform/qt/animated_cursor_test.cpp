@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "tests/platform/qt/offscreen_app.h"
+
 namespace {
 
 using platform::CursorPicture;
@@ -25,19 +27,8 @@ std::shared_ptr<const CursorPicture> Picture(const std::vector<uint32_t>& colour
   return picture;
 }
 
-class AnimatedCursorTest : public ::testing::Test {
+class AnimatedCursorTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   // Runs Qt until `done`, at most `ms`.
   static bool RunUntil(const std::function<bool()>& done, int ms = 2000) {
     QElapsedTimer clock;
@@ -47,7 +38,6 @@ class AnimatedCursorTest : public ::testing::Test {
   }
   QRgb Shown() const { return widget.cursor().pixmap().toImage().pixel(0, 0); }
 
-  static inline QApplication* app_ = nullptr;
   QWidget widget;
   platform::AnimatedCursor cursor{widget};
 };

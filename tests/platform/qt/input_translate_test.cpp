@@ -2,31 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QKeyEvent>
+
+#include "tests/platform/qt/offscreen_app.h"
 
 namespace {
 
 // Key events name their keyboard, which needs the application.
-class InputTranslate : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  static QGuiApplication* app_;
-};
-
-QGuiApplication* InputTranslate::app_ = nullptr;
+using InputTranslate = qt_test::OffscreenAppTest;
 
 using platform::TranslateKey;
 using platform::VirtualKeyOf;

@@ -11,6 +11,7 @@
 
 #include "platform/qt/ui_thread_loop.h"
 #include "tests/platform/loopback_http_server.h"
+#include "tests/platform/qt/offscreen_app.h"
 
 namespace {
 
@@ -25,20 +26,8 @@ class BrowserStandIn : public QObject {
   void Open(const QUrl& url) { opened.push_back(url); }
 };
 
-class QtDesktopTest : public ::testing::Test {
+class QtDesktopTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-  static inline QApplication* app_ = nullptr;
   platform::QtDesktop desktop;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/message_target.h"
 #include "platform/messaging.h"
 #include "platform/timers.h"
+#include "tests/platform/qt/offscreen_app.h"
 
 namespace {
 
@@ -34,20 +35,8 @@ class Recorder : public platform::MessageTarget {
   std::function<void(Message&)> onMessage;
 };
 
-class UiThreadLoopTest : public ::testing::Test {
+class UiThreadLoopTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-
   // Runs the Qt loop until `done` says so; false when that took over 10 s.
   static bool RunQtUntil(const std::function<bool()>& done) {
     QEventLoop loop;
@@ -65,7 +54,6 @@ class UiThreadLoopTest : public ::testing::Test {
     return !expired;
   }
 
-  static inline QApplication* app_ = nullptr;
   platform::UiThreadLoop uiLoop;
   Recorder target;
 };
@@ -128,7 +116,7 @@ TEST_F(UiThreadLoopTest, ABlockingWaitPaintsButHoldsBackTheProgramsMessagesAndTi
   ASSERT_TRUE(platform::PostMessage(target.handle(), 0x7E9));
   ASSERT_TRUE(platform::SetTimer(target.handle(), 1, 1));
   bool queuedCallRan = false;
-  QMetaObject::invokeMethod(app_, [&] { queuedCallRan = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&qt_test::OffscreenApp(), [&] { queuedCallRan = true; }, Qt::QueuedConnection);
 
   ASSERT_TRUE(platform::BlockingWait(painted, 10000));
   EXPECT_GE(widget.paints, 5);
@@ -186,7 +174,7 @@ TEST_F(UiThreadLoopTest, AWaitOnTwoEventsEndsWhenAnotherThreadSetsOne) {
 TEST_F(UiThreadLoopTest, ASleepRunsTheQtLoopForItsWholeTime) {
   ASSERT_TRUE(platform::PostMessage(target.handle(), 0x7E9));
   bool queuedCallRan = false;
-  QMetaObject::invokeMethod(app_, [&] { queuedCallRan = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&qt_test::OffscreenApp(), [&] { queuedCallRan = true; }, Qt::QueuedConnection);
   auto start = std::chrono::steady_clock::now();
   platform::BlockingWait(30);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));

@@ -33,7 +33,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/thread_queue.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/game/scene/round_fixture.h"
 #include "tests/tools/make-assets/made_assets.h"
 #include "tests/tools/make-assets/missed_lookups.h"

@@ -22,7 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/path.h"
 #include "platform/text.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
 #include "tests/tools/make-assets/made_assets.h"
 
 namespace {

@@ -18,8 +18,9 @@
 #include "engine/host/input_router.h"
 #include "engine/render/engine_screen.h"
 #include "platform/qt/ui_thread_loop.h"
-#include "tests/engine/core/scratch_dir.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/qt/offscreen_app.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -47,20 +48,8 @@ class SceneGame : public GameBase {
   }
 };
 
-class GameTableViewTest : public ::testing::Test {
+class GameTableViewTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "engine_host_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-
   GameTableViewTest() {
     ResetEngineClock();
     hooks.visible = true;
@@ -89,17 +78,12 @@ class GameTableViewTest : public ::testing::Test {
            std::abs(qBlue(p) - qBlue(colour)) <= 2;
   }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   platform::UiThreadLoop loop;
   SceneGame game;
   GameTableView view;
-
- private:
-  static QApplication* app_;
 };
-
-QApplication* GameTableViewTest::app_ = nullptr;
 
 TEST_F(GameTableViewTest, PaintsTheStretchedFrame) {
   Start(390, 355);

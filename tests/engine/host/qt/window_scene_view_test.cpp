@@ -14,8 +14,9 @@
 #include "engine/host/input_router.h"
 #include "engine/host/window_scene.h"
 #include "platform/qt/ui_thread_loop.h"
-#include "tests/engine/core/scratch_dir.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/qt/offscreen_app.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -34,19 +35,8 @@ class BlockScene : public WindowScene {
   int updates = 0;
 };
 
-class WindowSceneViewTest : public ::testing::Test {
+class WindowSceneViewTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "engine_host_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   WindowSceneViewTest() {
     ResetEngineClock();
     hooks.visible = true;
@@ -66,17 +56,12 @@ class WindowSceneViewTest : public ::testing::Test {
     QCoreApplication::sendEvent(&window, &event);
   }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   platform::UiThreadLoop loop;
   BlockScene scene;
   WindowSceneView window;
-
- private:
-  static QApplication* app_;
 };
-
-QApplication* WindowSceneViewTest::app_ = nullptr;
 
 TEST_F(WindowSceneViewTest, PaintsTheScenesSurface) {
   // The frame timer keeps running: wait for frames, not for a fixed time, so

@@ -20,8 +20,9 @@
 #include "shell/chat/chat_rich_text.h"
 #include "shell/chat/qt/chat_windows.h"
 #include "tests/client/notify_fixtures.h"
-#include "tests/engine/core/scratch_dir.h"
-#include "tests/engine/resource/recording_app_hooks.h"
+#include "tests/engine/base/recording_app_hooks.h"
+#include "tests/platform/qt/offscreen_app.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -66,18 +67,8 @@ class CommandHost : public ChatCommandHost {
   std::vector<std::string> opened;
 };
 
-class ChatViewTest : public ::testing::Test {
+class ChatViewTest : public qt_test::OffscreenAppTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "shell_chat_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   static void Pictures() {
     RegisterColouredPicture("zqf悟空", 24, 24, 2, 0x00C0FF);  // orange
     RegisterColouredPicture("lq紫晶", 14, 14, 1, 0xC040A0);
@@ -112,17 +103,12 @@ class ChatViewTest : public ::testing::Test {
     }
   }
 
-  ScratchProgramDir scratch;
+  platform_test::ScratchProgramDir scratch;
   RecordingAppHooks hooks;
   platform::UiThreadLoop loop;
   NotifyTestApp app;
   CommandHost host;
-
- private:
-  static QApplication* app_;
 };
-
-QApplication* ChatViewTest::app_ = nullptr;
 
 TEST_F(ChatViewTest, ThePaneShowsTheTablesLinesLinksAndEmoticons) {
   ChatView view(app, host);

@@ -1,4 +1,4 @@
-#include "engine/resource/memory_pool.h"
+#include "engine/base/memory_pool.h"
 
 #include <cstring>
 #include <new>

@@ -1,18 +1,8 @@
-#include "engine/resource/text_helpers.h"
+#include "engine/base/text_helpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(TextHelpers, LowerCaseGbkLeavesTwoByteCharactersAlone) {
-  // 0x81 0x41 is one GBK character whose trail byte is 'A'.
-  std::string text = "AB\x81\x41" "Cd\xD6\xD0" "Z";
-  LowerCaseGbk(text);
-  EXPECT_EQ(text, "ab\x81\x41" "cd\xD6\xD0" "z");
-  std::string lead = "Q\x81";  // ends right after a lead byte
-  LowerCaseGbk(lead);
-  EXPECT_EQ(lead, "q\x81");
-}
 
 TEST(TextHelpers, ExtensionAndTitle) {
   struct Case {
@@ -52,12 +42,6 @@ TEST(TextHelpers, SplitComma) {
   std::vector<std::string> lead{"x"};
   EXPECT_EQ(SplitComma(",a", lead), 3u);
   EXPECT_EQ(lead, (std::vector<std::string>{"x", "", "a"}));
-}
-
-TEST(TextHelpers, TextToInt) {
-  EXPECT_EQ(TextToInt("-42abc"), -42);
-  EXPECT_EQ(TextToInt("  17"), 17);
-  EXPECT_EQ(TextToInt("x"), 0);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #pragma once
-// Text helpers the engine shares: path splitting, GBK-aware lower-casing and
-// the small parsers of the text renderer's tags. All text is GBK bytes.
+// Text helpers the engine shares: path splitting and the small parsers of the
+// text renderer's tags. All text is GBK bytes.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// In place: ASCII capitals become small letters; both bytes of a GBK
-// character are left alone.
-void LowerCaseGbk(std::string& text);
 // The extension with its dot, lower-cased, or empty ("a\\B.PNG" -> ".png").
 std::string GetFileExtension(std::string_view path);
 // The file name without directory and extension ("a\\b.png" -> "b").
@@ -19,5 +16,3 @@ std::string StripQuotes(std::string_view text);
 // Appends the comma-separated pieces (an empty piece for ",,", none after a
 // trailing comma) and returns the list's size.
 size_t SplitComma(std::string_view text, std::vector<std::string>& pieces);
-// Leading decimal digits with their sign, as atoi reads them.
-int TextToInt(const char* text);

@@ -1,4 +1,4 @@
-#include "engine/resource/app_hooks.h"
+#include "engine/base/app_hooks.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,12 +1,10 @@
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
 
 #include "platform/file.h"
 #include "platform/path.h"
 
-std::string GetProgramDir() { return platform::ProgramDir(); }
-
 std::string GetProgramPath(std::string_view name) {
-  std::string path = GetProgramDir();
+  std::string path = platform::ProgramDir();
   if (path.size() + name.size() >= kMaxEnginePath) return {};
   path += name;
   return path;

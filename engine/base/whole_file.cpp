@@ -1,7 +1,7 @@
-#include "engine/resource/whole_file.h"
+#include "engine/base/whole_file.h"
 
-#include "engine/resource/engine_log.h"
-#include "engine/resource/program_path.h"
+#include "engine/base/engine_log.h"
+#include "engine/base/program_path.h"
 #include "platform/file.h"
 
 std::optional<std::string> ReadWholeFile(std::string_view path) {

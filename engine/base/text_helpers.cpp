@@ -1,4 +1,4 @@
-#include "engine/resource/text_helpers.h"
+#include "engine/base/text_helpers.h"
 
 #include <algorithm>
 
@@ -25,13 +25,11 @@ size_t ExtensionDot(std::string_view path, size_t nameStart) {
 
 }  // namespace
 
-void LowerCaseGbk(std::string& text) { platform::LowerAsciiGbk(text); }
-
 std::string GetFileExtension(std::string_view path) {
   size_t dot = ExtensionDot(path, NameStart(path));
   if (dot == std::string_view::npos) return {};
   std::string ext(path.substr(dot));
-  LowerCaseGbk(ext);
+  platform::LowerAsciiGbk(ext);
   return ext;
 }
 
@@ -58,5 +56,3 @@ size_t SplitComma(std::string_view text, std::vector<std::string>& pieces) {
   }
   return pieces.size();
 }
-
-int TextToInt(const char* text) { return platform::ParseInt(text); }

@@ -1,9 +1,9 @@
-#include "engine/resource/engine_log.h"
+#include "engine/base/engine_log.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/text.h"

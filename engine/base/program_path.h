@@ -9,8 +9,6 @@
 // names (which may come from scripts or markup) are refused.
 constexpr size_t kMaxEnginePath = 260;
 
-// The program folder with its trailing '\'.
-std::string GetProgramDir();
 // The program folder followed by `name`; empty when the result would not fit
 // in kMaxEnginePath.
 std::string GetProgramPath(std::string_view name);

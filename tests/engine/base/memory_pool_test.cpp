@@ -1,8 +1,8 @@
-#include "engine/resource/memory_pool.h"
+#include "engine/base/memory_pool.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/resource/grow_array.h"
+#include "engine/base/grow_array.h"
 
 namespace {
 

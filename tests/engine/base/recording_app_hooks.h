@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resource/app_hooks.h"
+#include "engine/base/app_hooks.h"
 
 class RecordingAppHooks : public EngineAppHooks {
  public:

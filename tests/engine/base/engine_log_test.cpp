@@ -1,15 +1,16 @@
-#include "engine/resource/engine_log.h"
+#include "engine/base/engine_log.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/resource/program_path.h"
+#include "engine/base/program_path.h"
 #include "platform/clock.h"
-#include "program_scratch.h"
+#include "platform/path.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
 TEST(EngineLog, AppendsExactLinesToTheDaysFile) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   platform::ScopedFakeClock clock;  // 5 March 2024, 09:07:03
   EngineLog("abc");
   EngineLog("%s=%d %.1f", "金块", 7, 2.5);
@@ -19,7 +20,7 @@ TEST(EngineLog, AppendsExactLinesToTheDaysFile) {
 }
 
 TEST(EngineLog, CutsLongMessagesTo1023BytesOnACharacterBoundary) {
-  ProgramScratch scratch;
+  platform_test::ScratchProgramDir scratch;
   platform::ScopedFakeClock clock;
   std::string text = "x" + std::string(1100, '\xB0');  // 'x' then two-byte characters
   EngineLog("%s", text.c_str());
@@ -40,8 +41,8 @@ TEST(EngineLog, UnwritableFolderWritesNothing) {
 }
 
 TEST(ProgramPath, RefusesPathsOf260BytesOrMore) {
-  ProgramScratch scratch;
-  std::string dir = GetProgramDir();
+  platform_test::ScratchProgramDir scratch;
+  std::string dir = platform::ProgramDir();
   ASSERT_EQ(dir.back(), '\\');
   EXPECT_EQ(GetProgramPath("a.txt"), dir + "a.txt");
   EXPECT_EQ(GetProgramPath(std::string(259 - dir.size(), 'n')).size(), 259u);
