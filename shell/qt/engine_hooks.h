@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/resource/app_hooks.h"
+#include "engine/base/app_hooks.h"
 
 class ProgramEngineHooks : public EngineAppHooks {
  public:
