@@ -158,15 +158,6 @@ void GameTableHost::OnPaint(PixelBuffer& target) {
   if (Ready()) game_->Present(target);
 }
 
-void GameTableHost::OnSetCursor() {
-  if (!Ready()) return;
-  if (InputRouter* router = game_->GetRouter()) router->ApplyCursor();
-}
+HostInput* GameTableHost::InputScene() const { return Ready() ? game_ : nullptr; }
 
-void GameTableHost::OnMouse(const MouseInput& input) {
-  if (Ready()) game_->OnMouse(input);
-}
-
-void GameTableHost::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (Ready()) game_->OnKey(action, key, repeatCount, flags);
-}
+InputRouter* GameTableHost::SceneRouter() const { return Ready() ? game_->GetRouter() : nullptr; }

@@ -10,13 +10,13 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/host/host_input.h"
+#include "engine/host/scene_host_input.h"
 #include "platform/message_target.h"
 
 class GameBase;
 class GameHostWindow;
 
-class GameTableHost : public platform::MessageTarget, public HostWindowEvents {
+class GameTableHost : public platform::MessageTarget, public SceneHostInput {
  public:
   static constexpr uint32_t kFrameTimerId = 0;
   static constexpr uint32_t kHoverPeriodMs = 100;
@@ -44,9 +44,6 @@ class GameTableHost : public platform::MessageTarget, public HostWindowEvents {
   void OnSize(int width, int height) override;
   void OnDestroy();
   void OnPaint(PixelBuffer& target) override;
-  void OnSetCursor() override;
-  void OnMouse(const MouseInput& input) override;
-  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
 
   intptr_t HandleMessage(platform::Message& message) override;
 
@@ -56,6 +53,8 @@ class GameTableHost : public platform::MessageTarget, public HostWindowEvents {
   uint32_t HoverTimerId() const { return hoverTimerId_; }
 
  private:
+  HostInput* InputScene() const override;
+  InputRouter* SceneRouter() const override;
   bool Ready() const;
   // A tick of the 5 ms frame timer: timed actions and messages on every
   // tick, a frame when the gate is open.

@@ -83,15 +83,6 @@ void WindowSceneHost::OnPaint(PixelBuffer& target) {
   if (scene_ != nullptr) scene_->Paint(target);
 }
 
-void WindowSceneHost::OnSetCursor() {
-  if (scene_ == nullptr) return;
-  if (InputRouter* router = scene_->GetRouter()) router->ApplyCursor();
-}
+HostInput* WindowSceneHost::InputScene() const { return scene_; }
 
-void WindowSceneHost::OnMouse(const MouseInput& input) {
-  if (scene_ != nullptr) scene_->OnMouse(input);
-}
-
-void WindowSceneHost::OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  if (scene_ != nullptr) scene_->OnKey(action, key, repeatCount, flags);
-}
+InputRouter* WindowSceneHost::SceneRouter() const { return scene_ != nullptr ? scene_->GetRouter() : nullptr; }

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "engine/host/host_input.h"
+#include "engine/host/scene_host_input.h"
 #include "platform/message_target.h"
 
 class SceneWindow;
 class WindowScene;
 
-class WindowSceneHost : public platform::MessageTarget, public HostWindowEvents {
+class WindowSceneHost : public platform::MessageTarget, public SceneHostInput {
  public:
   static constexpr uint32_t kFramePeriodMs = 5;
   static constexpr uint32_t kHoverPeriodMs = 100;
@@ -30,9 +30,6 @@ class WindowSceneHost : public platform::MessageTarget, public HostWindowEvents 
   void OnSize(int width, int height) override;
   void OnDestroy();
   void OnPaint(PixelBuffer& target) override;
-  void OnSetCursor() override;
-  void OnMouse(const MouseInput& input) override;
-  void OnKey(KeyAction action, uint32_t key, uint32_t repeatCount, uint32_t flags) override;
 
   intptr_t HandleMessage(platform::Message& message) override;
 
@@ -42,6 +39,8 @@ class WindowSceneHost : public platform::MessageTarget, public HostWindowEvents 
   uint32_t HoverTimerId() const { return hoverTimerId_; }
 
  private:
+  HostInput* InputScene() const override;
+  InputRouter* SceneRouter() const override;
   void OnFrameTimer();
   void OnHoverTimer(uint32_t id);
 
