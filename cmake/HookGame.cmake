@@ -19,6 +19,16 @@ if(HG_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The thread checker cannot share a build with the address checker.
+option(HG_TSAN "Build with ThreadSanitizer" OFF)
+if(HG_TSAN)
+  if(HG_SANITIZE)
+    message(FATAL_ERROR "HG_TSAN and HG_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # hg_library(<target> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
 # Without SOURCES, every .cpp of the calling folder (not of its subfolders) is taken.
 function(hg_library target)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (sanitizers on) and runs every test.
-# Extra arguments go to ctest, e.g. `scripts/test.sh -L net`.
+# Extra arguments go to ctest, e.g. `scripts/test.sh -L net`; without them the
+# platform, network and client tests then run again under the thread checker,
+# and every fuzz target replays its regression inputs and runs briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,3 +11,8 @@ cmake --build --preset test
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 ctest --preset test "$@"
+[ $# -eq 0 ] || exit 0
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
+fuzz/run.sh all 10

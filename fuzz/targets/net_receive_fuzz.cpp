@@ -6,9 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/driver/fuzz_seeds.h"
 
 #include "net/codec_flags.h"
+#include "net/chunk_stream.h"
 #include "net/frame_receiver.h"
+#include "net/frame_writer.h"
 #include "net/incoming_message.h"
 #include "net/message_codec.h"
 
@@ -24,6 +30,25 @@ struct Sink : FrameReceiver::Sink {
 };
 
 }  // namespace
+
+// Messages as the sending side frames them: composed, cut into chunks, framed.
+std::vector<std::string> FuzzSeeds() {
+  std::vector<std::string> seeds;
+  std::atomic<int32_t> sequence{0};
+  for (size_t length : {size_t{5}, size_t{300}, size_t{9000}}) {
+    std::string text(length, 'a');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(i * 13);
+    NetBuffer body(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    CodecSettings codec(kKey, 128, kStageAes, kStageZlib);
+    MessageCodec(codec).Run(body, kCodecCompose);
+    NetBuffer chunks, frames;
+    SplitChunks(body, chunks, kMaxChunkSize);
+    AppendMessageFrames(chunks, static_cast<int32_t>(length % 8), length > 100, sequence, true, frames);
+    seeds.push_back(std::string(2, static_cast<char>(length % 8)) +
+                    std::string(reinterpret_cast<const char*>(frames.Data()), frames.GetSize()));
+  }
+  return seeds;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
