@@ -41,10 +41,11 @@ bool IconPicturesFit(std::string_view b) {
   const size_t count = Le16(b, 4);
   for (size_t i = 0; i < count && 6 + 16 * (i + 1) <= b.size(); ++i) {
     const size_t entry = 6 + 16 * i;
-    const uint64_t bytes = Le16(b, entry + 8) | Le16(b, entry + 10) << 16;
+    // The library reads the picture from its offset on, whatever byte count
+    // the entry gives, so the check does too.
     const uint64_t offset = Le16(b, entry + 12) | Le16(b, entry + 14) << 16;
     if (offset >= b.size()) continue;
-    std::string_view data = b.substr(offset, bytes);
+    std::string_view data = b.substr(offset);
     if (data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
       if (data.size() >= 24 && !Fits(Be32(data, 16), Be32(data, 20))) return false;
       continue;
@@ -90,6 +91,38 @@ std::optional<PictureSize> TiffSize(std::string_view b) {
   return PictureSize{*width, *height};
 }
 
+// Every frame of a GIF: the decoder allocates each image descriptor's size,
+// which may be larger than the picture's own.
+bool GifFramesFit(std::string_view b) {
+  if (b.size() < 13) return true;
+  auto skipTable = [&](size_t at, uint8_t flags) { return at + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0); };
+  auto skipBlocks = [&](size_t at) {
+    while (at < b.size() && b[at] != 0) at += 1 + uint8_t(b[at]);
+    return at + 1;
+  };
+  size_t at = skipTable(13, uint8_t(b[10]));
+  // After a frame whose code size the decoder refuses, it looks for the next
+  // block byte by byte, inside the frame's data too.
+  bool lost = false;
+  while (at < b.size()) {
+    const uint8_t kind = uint8_t(b[at]);
+    if (kind == 0x21 && at + 1 < b.size() && !lost) {
+      at = skipBlocks(at + 2);
+    } else if (kind == 0x2C && at + 10 <= b.size()) {
+      if (!Fits(Le16(b, at + 5), Le16(b, at + 7))) return false;
+      const size_t data = skipTable(at + 10, uint8_t(b[at + 9]));
+      const uint8_t codeSize = data < b.size() ? uint8_t(b[data]) : 0;
+      if (codeSize < 2 || codeSize > 11) lost = true;
+      at = lost ? at + 1 : skipBlocks(data + 1);
+    } else if (kind == 0x3B && !lost) {
+      break;
+    } else {
+      ++at;  // the decoder passes over stray bytes between blocks
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
@@ -100,6 +133,9 @@ bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
       std::optional<PictureSize> size = TiffSize(b);
       return !size || Fits(size->width, size->height);
     }
+    case PictureFormat::kGif:
+      if (!GifFramesFit(b)) return false;
+      break;
     case PictureFormat::kPcx:
       // The decoder sizes its row buffer from the bytes per line, a signed
       // count that a broken file makes negative.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
+#include "platform/picture_header.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ using platform::DecodedPicture;
 using platform::DecodePicture;
 using platform::PictureFormat;
 using platform::PictureRgb;
+using platform::DeclaredSizeAcceptable;
 
 std::vector<uint8_t> Bgra(std::initializer_list<uint32_t> argb) {
   std::vector<uint8_t> out;
@@ -181,6 +183,35 @@ TEST(PictureDecoder, IconTiffAndPcx) {
   EXPECT_EQ(pcx->frames[0].pixels, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(pcx->palette[3], 50);
   EXPECT_EQ(pcx->palette[8], 70);
+}
+
+// The library reads an icon's picture from its offset on, whatever byte count
+// the icon's directory gives it.
+TEST(PictureDecoder, IconPictureSizeIsCheckedWhateverItsByteCount) {
+  std::string ico = MakeCur(2, 1, Bgra({0xFF0000FF, 0xFF00FF00}), 0, 0);
+  ico[2] = 1;
+  PokeLe(ico, 22 + 4, 100000, 4);
+  PokeLe(ico, 22 + 8, 200000, 4);
+  PokeLe(ico, 6 + 8, 0, 4);  // the directory's byte count
+  EXPECT_FALSE(DeclaredSizeAcceptable(ico, PictureFormat::kIco));
+}
+
+// A GIF frame may say it is larger than the picture; the decoder allocates
+// the frame's size.
+TEST(PictureDecoder, GifFrameSizeIsCheckedBesideThePicturesSize) {
+  std::string gif = MakeGif(2, 1, std::vector<uint8_t>(12), {{{1, 2}, 0, -1}});
+  const size_t frame = gif.find(',');
+  ASSERT_NE(frame, std::string::npos);
+  EXPECT_TRUE(DeclaredSizeAcceptable(gif, PictureFormat::kGif));
+  std::string broken = gif;
+  PokeLe(gif, frame + 5, 23554, 2);
+  PokeLe(gif, frame + 7, 13618, 2);
+  EXPECT_FALSE(DeclaredSizeAcceptable(gif, PictureFormat::kGif));
+  // After a frame with a code size it refuses, the decoder looks for the next
+  // frame byte by byte: here one hidden in the broken frame's data.
+  broken[frame + 10] = 40;
+  broken.insert(frame + 11, std::string("\x0A,\0\0\0\0\x02\x5C\x32\x35\0", 11));
+  EXPECT_FALSE(DeclaredSizeAcceptable(broken, PictureFormat::kGif));
 }
 
 TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
