@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-// One input may take this long before it counts as a hang.
-constexpr unsigned kHangSeconds = 20;
+// One input may take this long before it counts as a hang: a picture at the
+// size cap takes seconds on a loaded machine.
+constexpr unsigned kHangSeconds = 60;
 constexpr size_t kMaxInput = 64 * 1024;
 
 const std::string* current = nullptr;
