@@ -25,6 +25,7 @@ class ImageButton;
 inline constexpr uint32_t kSceneAttach = kBindDestroy | kBindPosition | kBindVisible | kBindAlpha | kBindRefresh;
 class NumberDisplay;
 class SoundPlayer;
+class TableClient;
 
 // The game settings' two sound switches.
 struct GameSoundSettings {
@@ -54,6 +55,8 @@ class GameScene : public GameBase {
   void SetSoundPlayer(SoundPlayer* player) { sound_ = player; }
   GameSoundSettings& SoundSettings() { return soundSettings_; }
   PlaySender& Sender() { return sender_; }
+  // The client around the game: the screenshot's writer and its notice.
+  void SetClient(TableClient* client) { client_ = client; }
 
   // ---- GameBase hooks. ----
   void OnInit() override;
@@ -101,6 +104,8 @@ class GameScene : public GameBase {
   void StartBackgroundMusic();
   // Scene event 210003.
   void ToggleMusic();
+  // Scene event 210004: the frame as a JPEG in the program's "temp" folder.
+  void SaveScreenshot();
 
   // The round's header in the chat, and every seat's name in its round colour.
   void ShowRoundHeader();
@@ -198,6 +203,7 @@ class GameScene : public GameBase {
   SceneParts parts_;
   PlaySender sender_;
   SoundPlayer* sound_ = nullptr;
+  TableClient* client_ = nullptr;
   GameSoundSettings soundSettings_;
   int screenWidth_ = 0;
   int screenHeight_ = 0;

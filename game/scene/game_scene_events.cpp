@@ -76,9 +76,11 @@ int GameScene::OnControlEvent(uint32_t code, MessageData& /*data*/) {
     case kEvToggleMusic:
       ToggleMusic();
       return 1;
+    case kEvScreenshot:
+      SaveScreenshot();
+      return 1;
     default:
-      // 210004, the screenshot, needs the client's JPEG writer: the shell
-      // takes it over; 210001 and 210005 do nothing.
+      // 210001 and 210005 do nothing.
       return 1;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
+#include "game/scene/scene_events.h"
 #include "game/scene/swing_hook_geometry.h"
 #include "tests/game/scene/round_fixture.h"
 
@@ -120,6 +121,17 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   EXPECT_EQ(intro, 2252826572u);
   EXPECT_EQ(reach, 3415658842u);
   EXPECT_EQ(box, 2308691271u);
+}
+
+TEST_F(StandaloneRound, AScreenshotSavesTheGamesOwnFrame) {
+  RunFor(200);
+  clock->SetLocalTime(platform::LocalTime{2026, 12, 19, 7, 5, 9});
+  scene.World().PostMessage(kEvScreenshot, MessageData{});
+  RunFor(10);
+  ASSERT_EQ(client.jpegs.size(), 1u);
+  EXPECT_NE(client.jpegs[0].find("temp\\hook_77_20261319_70509.jpg"), std::string::npos) << client.jpegs[0];
+  ASSERT_EQ(client.notices.size(), 1u);
+  EXPECT_NE(client.notices[0].find("游戏截图已保存到"), std::string::npos);
 }
 
 TEST_F(StandaloneRound, EndsAsSoonAsTheTargetIsReached) {
