@@ -106,13 +106,23 @@ class LocalTableTest : public testing::Test {
       if (pid != std::string::npos) {
         ++children;
         const pid_t group = std::stoi(line.substr(pid + 6));
-        EXPECT_FALSE(Running([group](pid_t, pid_t g) { return g == group; })) << line;
+        EXPECT_TRUE(GoneSoon([group](pid_t, pid_t g) { return g == group; })) << line;
       } else if (bg != std::string::npos) {
         const pid_t left = std::stoi(line.substr(bg + 5));
-        EXPECT_FALSE(Running([left](pid_t p, pid_t) { return p == left; })) << line;
+        EXPECT_TRUE(GoneSoon([left](pid_t p, pid_t) { return p == left; })) << line;
       }
     }
     EXPECT_GT(children, 0);
+  }
+
+  // A signalled process may still be on its way out when its killer returns:
+  // it must be gone within a few seconds, not at this very instant.
+  static bool GoneSoon(const std::function<bool(pid_t, pid_t)>& match) {
+    for (int i = 0; i < 60; ++i) {
+      if (!Running(match)) return true;
+      usleep(50000);
+    }
+    return false;
   }
 
   // Whether a process that is not a zombie matches (pid, process group): an
