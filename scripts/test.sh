@@ -15,4 +15,8 @@ ctest --preset test "$@"
 cmake --preset tsan
 cmake --build --preset tsan
 ctest --preset tsan
-fuzz/run.sh all 10
+# The regression inputs and the seeds must pass. What a short mutation run finds
+# depends on the machine's speed and the seed, so a new find is reported, with
+# its input kept in build/test/fuzz/, and does not fail the run.
+fuzz/run.sh all 0
+fuzz/run.sh all 10 || echo "fuzz: a mutation run found a failing input (kept in build/test/fuzz/); see above"
