@@ -7,19 +7,12 @@
 #include "client/qt/column_list_ctrl.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "shell/hook_game_app.h"
+#include "tests/platform/qt/offscreen_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 TEST(ScoreBoardView, TheScoreTabGoesBackToTheAdvertOnceTheCursorHasLeftAndTheTimerStops) {
-  App();
+  qt_test::OffscreenApp();
   platform::UiThreadLoop loop;
   HookGameApp app(true);
   ScoreBoardView view(app);

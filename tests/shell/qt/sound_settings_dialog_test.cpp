@@ -4,19 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include "tests/platform/qt/offscreen_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 TEST(SoundSettingsDialog, OkWritesTheSwitchesAsZeroOrOneAndCancelKeepsTheCopy) {
-  App();
+  qt_test::OffscreenApp();
   const GameSettings original{0, 3, 0, 1, 9};
   GameSettings copy = original;
   {
