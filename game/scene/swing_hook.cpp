@@ -84,8 +84,13 @@ void SwingHook::SetHalves(const char* left, const char* right) {
 
 void SwingHook::QueueTick(uint32_t code) {
   const uint32_t chain = ++tickChain_[code - kHookSwingTick];
-  QueueWait(code == kHookShotOverdue ? kShotEchoWaitMs : kTickMs, code,
-            MessageData::Own(std::make_unique<SceneWordBlock>(static_cast<int32_t>(chain))), GetControlId(), 0);
+  MessageData data = MessageData::Own(std::make_unique<SceneWordBlock>(static_cast<int32_t>(chain)));
+  if (code == kHookShotOverdue) {
+    QueueWait(kShotEchoWaitMs, code, std::move(data), GetControlId(), 0);
+  } else {
+    // A notice one 30 ms step ahead: a wait would first take a frame to start.
+    QueueNotify(kTickMs, code, std::move(data), GetControlId(), 0);
+  }
 }
 
 void SwingHook::PlayRetractSound() {

@@ -135,6 +135,36 @@ TEST_F(SwingHookTest, RestartingTheSwingLeavesOneTickChain) {
   EXPECT_GT(hook->Phase(), 0) << "the one chain swings on";
 }
 
+// On the game's 30 ms frame interval and its 5 ms timer, each tick of a
+// swing and of a shot reaches the hook 30 ms after the one before.
+TEST_F(SwingHookTest, TicksComeEvery30Milliseconds) {
+  world->SetFrameInterval(30);
+  for (bool shot : {false, true}) {
+    world->CancelAllApplies();
+    world->RunApplies();
+    if (shot) {
+      FireDown(10);
+    } else {
+      hook->Reset(0, true);
+    }
+    int redraws = 0;
+    HookPoint last = hook->Tip();
+    int lastPhase = hook->Phase();
+    for (int t = 0; t < 60; ++t) {
+      Advance(5);
+      world->RunApplies();
+      for (EngineMessage m = world->PopMessage(); m.code != 0; m = world->PopMessage()) {
+        if (m.target != 0) world->DispatchMessage(std::move(m), 0);
+      }
+      const HookPoint tip = hook->Tip();
+      if (tip.x != last.x || tip.y != last.y || hook->Phase() != lastPhase) ++redraws;
+      last = tip;
+      lastPhase = hook->Phase();
+    }
+    EXPECT_EQ(redraws, 10) << (shot ? "shot" : "swing") << ": 300 ms";
+  }
+}
+
 TEST_F(SwingHookTest, SwingStartsFromThePhaseGivenAndStopsWhileTheRopeIsCut) {
   hook->Reset(80, true);
   Advance(600);
