@@ -1,6 +1,7 @@
 // The scene's life: the pane's set-up in the host's order, sizes and clean-up.
 #include "game/scene/game_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/base/engine_log.h"
@@ -12,6 +13,7 @@
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_player.h"
 #include "game/scene/scene_events.h"
+#include "game/scene/scene_object_queue.h"
 #include "platform/path.h"
 #include "platform/timers.h"
 
@@ -67,6 +69,7 @@ void GameScene::OnLoopStart() {
   CreateTipBox();
   CreateSeats();
   CreateHud();
+  objectQueue_ = World().RegisterObject(std::make_unique<SceneObjectQueue>());
   SetMouseRoute(kEventKeyDown, kEvKeyDown, 0);
   SetMouseRoute(kEventLeftDown, kEvLeftClick, 0);
   SetMouseRoute(kEventRightDown, kEvRightClick, 0);

@@ -24,6 +24,7 @@ class ImageButton;
 // fades, reaches the screen and dies with it.
 inline constexpr uint32_t kSceneAttach = kBindDestroy | kBindPosition | kBindVisible | kBindAlpha | kBindRefresh;
 class NumberDisplay;
+class SceneObjectQueue;
 class SoundPlayer;
 class TableClient;
 
@@ -145,6 +146,8 @@ class GameScene : public GameBase {
   Entity* TimeCanvas() const { return Find(timeCanvas_); }
   Entity* WaitingPicture() const { return Find(waiting_); }
   Entity* TipBox() const { return Find(tipBox_); }
+  // Scene event 210029's queue; null before the global initialisation.
+  SceneObjectQueue* ObjectQueue() const { return objectQueue_; }
   ImageButton* StartButton() const { return startButton_; }
   NumberDisplay* RoundClock() const { return roundClock_; }
   NumberDisplay* ScoreDisplay(int chair) const {
@@ -193,6 +196,8 @@ class GameScene : public GameBase {
   void ClipPlayAreaSprites();
   void PlaceSeats();
   void DrawWaiting();
+  // Scene event 210033: the round clock's reading in the chat, again a second later.
+  void ShowClockInChat();
   Entity* Find(uint32_t id) const;
   // A picture entity on the screen layer, at z order `z` (0: the default),
   // from the registered picture of that name; null (with a log line) when
@@ -233,6 +238,7 @@ class GameScene : public GameBase {
   std::array<NumberDisplay*, kChairCount> scoreDisplays_{};
   std::array<NumberDisplay*, 3> hitRateDisplays_{};
   NumberDisplay* hudDigits_ = nullptr;
+  SceneObjectQueue* objectQueue_ = nullptr;  // owned by the world
   uint32_t delayText_ = 0;
   int delayAverage_ = 0;
   uint32_t waiting_ = 0;

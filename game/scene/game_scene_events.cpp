@@ -1,4 +1,5 @@
 // The scene events 210001-210044, dispatched by range to four handlers.
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/engine_log.h"
@@ -9,6 +10,8 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_event_data.h"
 #include "game/scene/scene_events.h"
+#include "game/scene/scene_object_queue.h"
+#include "game/scene/table_client.h"
 
 namespace {
 
@@ -52,6 +55,14 @@ void GameScene::OnGameMessage(std::span<const uint8_t> notification) {
   } else if (parts_.hook != nullptr) {
     parts_.hook->OnPlayMessage(*message);
   }
+}
+
+void GameScene::ShowClockInChat() {
+  if (parts_.round == nullptr || parts_.chat == nullptr) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "Time:%ld\r\n", static_cast<long>(parts_.round->RoundNow()));
+  parts_.chat->AppendChatText(text);
+  QueueNotify(1000, kEvClockToChat, MessageData{}, 0, 0);
 }
 
 int GameScene::OnSceneMessage(uint32_t code, MessageData& data, uint32_t /*target*/) {
@@ -100,7 +111,8 @@ int GameScene::OnAnimationEvent(uint32_t code, MessageData& data) {
     case kEvDragResultBox: {
       Entity* box = ResultBox();
       const InputEventBlock* input = InputOf(data);
-      if (box != nullptr && input != nullptr && box->IsVisible()) {
+      // A box still fading in or sliding stays where its action takes it.
+      if (box != nullptr && input != nullptr && box->IsVisible() && !World().EntityHasApplies(box->GetId())) {
         MoveEntityBy(box, input->dx, input->dy);
       }
       return 1;
@@ -183,6 +195,12 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
     case kEvSendOnlineQuery:
       sender_.SendToServer(GM_ONLINE_QUERY, nullptr, 0);
       return 1;
+    case kEvMainWindowToFront:
+      if (client_ != nullptr) client_->BringMainWindowToFront();
+      return 1;
+    case kEvObjectQueue:
+      if (objectQueue_ != nullptr) objectQueue_->DispatchOldest();
+      return 1;
     case kEvKeyDown: {
       const InputEventBlock* input = InputOf(data);
       if (input == nullptr) return 1;
@@ -202,6 +220,11 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
     case kEvRandomAngle:
       if (Entity* e = GetEntity(EntityOf(data))) e->SetAngle(std::rand() % 360);
       return 0;
+    case kEvClockToChat:
+      ShowClockInChat();
+      return 1;
+    case kEvDebugPoint:
+    // 210034 would first draw to the debug line, which the scene never makes.
     case kEvWaitingStep:
       StepWaiting();
       return 1;
@@ -242,8 +265,7 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
       if (code == kEvBossApproach) parts_.field->BossApproachStep();
       return 1;
     default:
-      // 210027, 210028, 210033
-      // and 210034 have no sender; 210029's queue is never filled.
+      // 210024, 210028 and 210044 do nothing.
       return 1;
   }
 }

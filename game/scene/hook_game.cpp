@@ -8,11 +8,13 @@ HookGame::HookGame(GameScene& scene, TableClient& client, platform::Clock* clock
     : scene_(scene), client_(client), clock_(clock), seats_(*this), field_(*this), round_(*this), plays_(*this) {
   scene_.SetParts(SceneParts{&round_, &seats_, &plays_, &field_, &client_});
   scene_.SetClient(&client_);
+  scene_.Sender().SetSendStamp([this](int32_t code) { round_.Delay().Stamp(code, clock_.Now()); });
 }
 
 HookGame::~HookGame() {
   scene_.SetParts(SceneParts{});
   scene_.SetClient(nullptr);
+  scene_.Sender().SetSendStamp(nullptr);
 }
 
 void HookGame::PlayStandalone(HookGameRules& rules, int32_t userKey, const RoundParameters& parameters) {

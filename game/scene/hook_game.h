@@ -65,8 +65,6 @@ class HookGame : public MinerSeatHost {
   RoundFlow& Round() { return round_; }
   PlayMessages& Plays() { return plays_; }
   bool IsLookerOn() const { return client_.IsLookerOn(); }
-  // A game message is about to go out: its code and time are kept to measure the delay.
-  void StampSend(int32_t code) { round_.Delay().Stamp(code, clock_.Now()); }
 
   // ---- SwingHookHost and MinerSeatHost. ----
   uint32_t RoundNow() const override { return clock_.Now(); }

@@ -43,7 +43,6 @@ void PlayMessages::FireHook() {
   if (!MayPlay() || hook == nullptr || !hook->IsSwinging() || seat->IsFrozen() || seat->IsRopeCut()) return;
   // The hook waits for the server's echo; without one it swings on.
   hook->HoldForShot();
-  game_.StampSend(GM_FIRE);
   scene.Sender().SendFire(FireRecord{own, hook->Phase(), 10});
 }
 
@@ -58,13 +57,11 @@ void PlayMessages::UseDynamite() {
   record.Seat = own;
   record.X = seat->Hook()->Tip().x;
   record.Y = seat->Hook()->Tip().y;
-  game_.StampSend(GM_DYNAMITE);
   scene.Sender().SendDynamite(record);
 }
 
 void PlayMessages::OnHookHit(const GrabRecord& grab) {
   if (game_.IsLookerOn() || grab.Seat != game_.OwnChair()) return;
-  game_.StampSend(GM_GRAB);
   game_.Scene().Sender().SendGrab(grab);
 }
 
@@ -77,7 +74,6 @@ void PlayMessages::ClaimScore(int chair) {
   record.Seat = chair;
   record.Phase = hook->Phase();
   record.Kind = hook->CaughtKind();
-  game_.StampSend(GM_SCORE);
   game_.Scene().Sender().SendScore(record);
 }
 
@@ -92,7 +88,7 @@ void PlayMessages::OnRopeCutTimeUp(int seat) {
   MinerSeat* s = Seat(seat);
   if (game_.IsLookerOn() || s == nullptr || !s->IsRopeCut()) return;
   const auto bytes = RecordBytes(SeatRecord{.Seat = seat});
-  game_.Scene().Sender().SendToServer(GM_ROPE_CUT_OVER, bytes.data(), bytes.size());
+  game_.Scene().Sender().SendGameMessage(GM_ROPE_CUT_OVER, bytes.data(), bytes.size());
 }
 
 void PlayMessages::OnPlayMessage(const ReceivedGameMessage& message) {

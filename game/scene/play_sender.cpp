@@ -15,7 +15,13 @@
 template <class R>
 int PlaySender::Relay(int32_t code, const R& record) {
   const auto bytes = RecordBytes(record);
-  return SendToServer(code, bytes.data(), bytes.size());
+  return SendGameMessage(code, bytes.data(), bytes.size());
+}
+
+int PlaySender::SendGameMessage(int32_t code, const uint8_t* payload, size_t size) {
+  if (rules_ != nullptr) return 0;
+  if (stamp_) stamp_(code);
+  return SendToServer(code, payload, size);
 }
 
 int PlaySender::SendToServer(int32_t code, const uint8_t* payload, size_t size) {
@@ -106,7 +112,7 @@ int PlaySender::SendDynamite(const DynamiteRecord& request) {
 }
 
 int PlaySender::SendSpawn() {
-  if (rules_ == nullptr) return SendToServer(GM_SPAWN, nullptr, 0);
+  if (rules_ == nullptr) return SendGameMessage(GM_SPAWN, nullptr, 0);
   // While no round is played the answer is empty: nothing to place.
   SpawnRecord record;
   if (rules_->Spawn(record, 0)) Echo(GM_SPAWN, record);
@@ -115,7 +121,7 @@ int PlaySender::SendSpawn() {
 
 bool PlaySender::SendTimeUp(RoundResultRecord& result) {
   if (rules_ == nullptr) {
-    SendToServer(GM_TIME_UP, nullptr, 0);
+    SendGameMessage(GM_TIME_UP, nullptr, 0);
     return false;
   }
   return rules_->SettleRound(result);
@@ -134,7 +140,7 @@ int PlaySender::SendFreezeOver(const FreezeOverRecord& request) {
   if (rules_ == nullptr) {
     // Out it carries {seat, kind} only.
     const auto bytes = RecordBytes(request);
-    return SendToServer(GM_FREEZE_OVER, bytes.data(), kFreezeOverRequestSize);
+    return SendGameMessage(GM_FREEZE_OVER, bytes.data(), kFreezeOverRequestSize);
   }
   FreezeOverRecord record = request;
   if (rules_->FreezeOver(record) != RuleVerdict::Accepted) return kPlayAnswerRefused;

@@ -5,6 +5,7 @@
 // the hook as if the server had relayed it.
 
 #include <cstdint>
+#include <functional>
 
 #include "game/game_message.h"
 #include "game/game_payloads.h"
@@ -32,6 +33,9 @@ class PlaySender {
   int StartOwnRound(const RoundParameters& params);
   // Where stand-alone echoes go.
   void SetEchoTarget(HookPart* hook) { hook_ = hook; }
+  // Told the code of each game message that goes to the server stamped,
+  // for the delay of its relay.
+  void SetSendStamp(std::function<void(int32_t code)> stamp) { stamp_ = std::move(stamp); }
 
   // Stand-alone: fire and grab answer 10 whatever the rules decide; score
   // and dynamite answer 10100 when refused. A refused fire or score claim
@@ -50,8 +54,11 @@ class PlaySender {
   // Stand-alone: the rules walk their boss on at once and answer with its
   // directions where the client's boss stands, as a server's sync would.
   int SendBossSync(const BossSyncRecord& request);
-  // Messages that only a server takes (GM_ALIVE, GM_ONLINE_QUERY, GM_ROPE_CUT_OVER,
-  // GM_BOSS_SYNC ...); nothing in the stand-alone game.
+  // A game message that only a server takes (GM_READY, GM_ROPE_CUT_OVER ...),
+  // stamped; nothing in the stand-alone game.
+  int SendGameMessage(int32_t code, const uint8_t* payload, size_t size);
+  // The same without the stamp: GM_PING, GM_PONG, GM_ALIVE, GM_ONLINE_QUERY
+  // and GM_CONNECTION_LOST.
   int SendToServer(int32_t code, const uint8_t* payload, size_t size);
 
  private:
@@ -63,4 +70,5 @@ class PlaySender {
   GameMessageSender* connection_ = nullptr;
   HookGameRules* rules_ = nullptr;
   HookPart* hook_ = nullptr;
+  std::function<void(int32_t)> stamp_;
 };

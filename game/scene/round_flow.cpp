@@ -57,10 +57,11 @@ void RoundFlow::OnLoopStarted() {
   if (game_.IsStandalone() || lookerOn || resumed) return;
   ReadyRecord ready{};
   ready.Chair = scene.GetOwnChair();
-  game_.StampSend(GM_READY);
   const auto bytes = RecordBytes(ready);
-  scene.Sender().SendToServer(GM_READY, bytes.data(), bytes.size());
+  scene.Sender().SendGameMessage(GM_READY, bytes.data(), bytes.size());
 }
+
+uint32_t RoundFlow::RoundNow() const { return game_.Clock().Now(); }
 
 void RoundFlow::OnGlobalInit() {
   game_.Clock().Restart();

@@ -31,6 +31,7 @@ class RoundFlow : public RoundFlowPart {
   void ClearField() override;
   void OnTableMessage(const ReceivedGameMessage& message) override;
   void OnRoundClockTimer() override;
+  uint32_t RoundNow() const override;
 
   void MarkSeatReady(int chair);
   // A new table state is stored (211040); stand-alone, the rules' new round.

@@ -102,6 +102,8 @@ void RoundFlow::OnRoundClockTimer() {
   NumberDisplay* clock = scene.RoundClock();
   Entity* anchor = clock != nullptr ? clock->GetAnchor() : nullptr;
   if (anchor == nullptr || !anchor->IsVisible() || !scene.IsRoundRunning()) return;
+  // A clock still moving or fading in counts no second.
+  if (scene.World().EntityHasApplies(anchor->GetId())) return;
   const TableClient& client = game_.Client();
   const int shown = clock->GetValue();
   if (shown > 0) {
@@ -132,7 +134,6 @@ void RoundFlow::OnRoundClockTimer() {
 void RoundFlow::SendTimeUp() {
   GameScene& scene = game_.Scene();
   if (!game_.IsStandalone()) {
-    game_.StampSend(GM_TIME_UP);
     RoundResultRecord unused;
     scene.Sender().SendTimeUp(unused);
     return;
@@ -195,7 +196,6 @@ void RoundFlow::SpawnPacing() {
     send = true;
   }
   if (!send) return;
-  game_.StampSend(GM_SPAWN);
   scene.Sender().SendSpawn();
 }
 

@@ -31,6 +31,8 @@ class RoundFlowPart {
   virtual void OnTableMessage(const ReceivedGameMessage& message) = 0;
   // The round clock's one-second timer.
   virtual void OnRoundClockTimer() = 0;
+  // Milliseconds on the round clock.
+  virtual uint32_t RoundNow() const = 0;
 };
 
 // The three miners at their seats.

@@ -281,4 +281,28 @@ TEST_F(RelayedMessages, AnOwnShotWithoutEchoSwingsOnAfterThreeSeconds) {
   EXPECT_TRUE(Seat(0).Hook()->IsSwinging());
 }
 
+// The echo of the last stamped message for the own chair is a delay sample;
+// messages without the stamp (the ping) leave it alone, stamped ones take it.
+TEST_F(RelayedMessages, TheOwnEchoOfTheLastStampedMessageMeasuresTheDelay) {
+  PlayRound();
+  ASSERT_TRUE(RunUntil([&] { return Seat(0).Hook()->IsSwinging(); }, 1000));
+  PressKey(0x28);
+  RunFor(120);
+  game.Round().CheckOnline();
+  Relay(GM_FIRE, FireRecord{0, Seat(0).Hook()->Phase(), 10});
+  EXPECT_EQ(state.Seats[0].DelayMs, 120);
+  EXPECT_EQ(scene.DelayAverage(), 120);
+
+  // A freeze end sent after the shot: the shot's echo is no sample any more.
+  Relay(GM_SEAT_RESET, SeatRecord{.Seat = 0});
+  ASSERT_TRUE(RunUntil([&] { return Seat(0).Hook()->IsSwinging(); }, 1000));
+  PressKey(0x28);
+  Seat(0).SetFrozen();
+  scene.World().PostMessage(kEvFreezeOver, MessageData::Own(std::make_unique<SceneSeatBlock>(0)));
+  RunFor(400);
+  ASSERT_EQ(connection.Codes().back(), GM_FREEZE_OVER);
+  Relay(GM_FIRE, FireRecord{0, Seat(0).Hook()->Phase(), 10});
+  EXPECT_EQ(state.Seats[0].DelayMs, 120);
+}
+
 }  // namespace

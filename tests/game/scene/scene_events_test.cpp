@@ -107,7 +107,7 @@ TEST_F(SceneEvents, OnlyTheOwnChairsHitIsClaimed) {
   EXPECT_EQ(parts.calls, std::vector<std::string>{"hook.OnHookHit 4"});
 }
 
-TEST_F(SceneEvents, TheResultBoxIsDraggedOnlyWhileVisible) {
+TEST_F(SceneEvents, TheResultBoxIsDraggedOnlyWhileVisibleAndStill) {
   Entity* box = scene.ResultBox();
   const int x = box->GetTransform().centreX;
   InputEventBlock drag;
@@ -116,6 +116,17 @@ TEST_F(SceneEvents, TheResultBoxIsDraggedOnlyWhileVisible) {
   Send(210010, std::make_unique<InputEventData>(drag));
   EXPECT_EQ(box->GetTransform().centreX, x);
   scene.ShowEntity(box, 1);
+  // While it fades in it stays where it is.
+  box->SetAlpha(0.0);
+  scene.QueueFade(box, 0.5, 1.0, 0, 30, 0, MessageData{}, 0, 0);
+  scene.World().RunApplies();
+  Send(210010, std::make_unique<InputEventData>(drag));
+  EXPECT_EQ(box->GetTransform().centreX, x);
+  for (int i = 0; i < 4; ++i) {
+    clock->Advance(30);
+    scene.World().RunApplies();
+  }
+  ASSERT_DOUBLE_EQ(box->GetAlpha(), 1.0);
   Send(210010, std::make_unique<InputEventData>(drag));
   EXPECT_EQ(box->GetTransform().centreX, x + 12);
 }

@@ -37,6 +37,7 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   void OnLoopStarted() override { calls.push_back("round.OnLoopStarted"); }
   void OnGlobalInit() override { calls.push_back("round.OnGlobalInit"); }
   void OnRoundClockTimer() override { calls.push_back("round.OnRoundClockTimer"); }
+  uint32_t RoundNow() const override { return roundNow; }
   void ClearField() override { calls.push_back("round.ClearField"); }
   void OnTableMessage(const ReceivedGameMessage& m) override {
     calls.push_back("round.OnTableMessage " + std::to_string(m.Code));
@@ -86,6 +87,7 @@ class RecordingParts : public RoundFlowPart, public SeatsPart, public HookPart, 
   }
 
   std::vector<std::string> calls;
+  uint32_t roundNow = 0;
   std::vector<ReceivedGameMessage> played;
   std::vector<std::string> chat;
   std::string names[3] = {"甲", "乙乙乙乙乙乙乙乙乙乙乙", "丙"};

@@ -119,7 +119,7 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   // The frames as they were looked at (their PNGs are in the test output).
   EXPECT_EQ(waiting, 1327890510u);
   EXPECT_EQ(intro, 2252826572u);
-  EXPECT_EQ(reach, 3415658842u);
+  EXPECT_EQ(reach, 3100100655u);
   EXPECT_EQ(box, 2308691271u);
 }
 
