@@ -138,6 +138,8 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
 
   void Clear();
   void CopySelection();
+  // Every kept line as Copy gives it (GBK, "\n" between lines).
+  std::string GetKeptText() const;
   void OpenLinkAt(size_t glyph);
   // Draws the page now.
   void Render();
@@ -168,6 +170,8 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   void SetLink(uint32_t linkId);
   void MakeSelectionCanvas();
   void UpdateScrollBar();
+  // What a copy holds for an object of the text: an item's own display text.
+  std::string ObjectCopyText(int32_t object) const;
 
   RichTextLayout layout_{0, 0};
   RichTextFaces faces_;

@@ -192,11 +192,16 @@ void RichTextBox::OnKeyDown(const InputEventBlock& input) {
 void RichTextBox::CopySelection() {
   platform::Desktop* desktop = platform::GetDesktop();
   if (!selection_.active || desktop == nullptr) return;
-  std::string text = SelectedText(layout_, selection_, [this](int32_t object) {
-    auto* item = dynamic_cast<EmbeddedItem*>(GetObjectById(uint32_t(object)));
-    return item != nullptr ? item->GetDisplayText() : std::string();
-  });
-  desktop->SetClipboardText(text);
+  desktop->SetClipboardText(SelectedText(layout_, selection_, [this](int32_t object) { return ObjectCopyText(object); }));
+}
+
+std::string RichTextBox::GetKeptText() const {
+  return GlyphText(layout_, 0, layout_.Glyphs().size(), [this](int32_t object) { return ObjectCopyText(object); });
+}
+
+std::string RichTextBox::ObjectCopyText(int32_t object) const {
+  auto* item = dynamic_cast<EmbeddedItem*>(GetObjectById(uint32_t(object)));
+  return item != nullptr ? item->GetDisplayText() : std::string();
 }
 
 // ---- Menu ----

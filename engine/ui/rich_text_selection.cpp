@@ -40,9 +40,14 @@ GlyphRange SelectedGlyphs(const RichTextLayout& layout, const RichTextSelection&
 
 std::string SelectedText(const RichTextLayout& layout, const RichTextSelection& selection,
                          const std::function<std::string(int32_t object)>& copyText) {
+  const GlyphRange range = SelectedGlyphs(layout, selection);
+  return GlyphText(layout, range.begin, range.end, copyText);
+}
+
+std::string GlyphText(const RichTextLayout& layout, size_t begin, size_t end,
+                      const std::function<std::string(int32_t object)>& copyText) {
   std::string out;
-  GlyphRange range = SelectedGlyphs(layout, selection);
-  for (size_t i = range.begin; i < range.end; ++i) {
+  for (size_t i = begin; i < end && i < layout.Glyphs().size(); ++i) {
     const GlyphRecord& g = layout.Glyphs()[i];
     if (g.flags & kGlyphControl) {
       out += copyText(g.object);

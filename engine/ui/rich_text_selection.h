@@ -35,6 +35,9 @@ GlyphRange SelectedGlyphs(const RichTextLayout& layout, const RichTextSelection&
 // control glyph, what `copyText` answers for its object.
 std::string SelectedText(const RichTextLayout& layout, const RichTextSelection& selection,
                          const std::function<std::string(int32_t object)>& copyText);
+// The same for the glyphs [begin, end) of the layout.
+std::string GlyphText(const RichTextLayout& layout, size_t begin, size_t end,
+                      const std::function<std::string(int32_t object)>& copyText);
 
 // The paragraph that holds glyph `index`: from the start of the line behind
 // the previous line break to the paragraph's own line break (or the last

@@ -18,6 +18,7 @@
 #include "shell/qt/hookgame_program.h"
 #include "shell/qt/engine_hooks.h"
 #include "shell/qt/startup_boxes.h"
+#include "shell/qt/test_control.h"
 
 int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& started) {
   QApplication qtApp(argc, argv);
@@ -53,6 +54,7 @@ int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& st
       // once the game's screen is made (queued after the frame's first show).
       if (standalone) QMetaObject::invokeMethod(&frame, [&frame] { frame.SendGameEntered(); }, Qt::QueuedConnection);
       if (started) started(frame);
+      const std::unique_ptr<TestControl> testControl = TestControl::FromEnvironment(frame);
       status = QApplication::exec();
     }
   }

@@ -204,7 +204,23 @@ platform::Rect MainFrame::MainWindowRect() const {
 
 void MainFrame::ShowRequestPopup(int32_t, const RequestPopupPlacement&) {}
 
-bool MainFrame::RunDebugCommand(const std::string&) { return false; }
+bool MainFrame::RunDebugCommand(const std::string& text) {
+  GameScene& scene = app_.Scene();
+  return scene.IsInitialised() && scene.OnDebugCommand(text) != 0;
+}
+
+void MainFrame::CheckOnline() {
+  if (app_.Scene().IsInitialised()) app_.Game().Round().CheckOnline();
+}
+
+void MainFrame::ToggleAutoPlay() {
+  RoundFlow& round = app_.Game().Round();
+  round.SetAutoPlay(!round.IsAutoPlay());
+}
+
+void MainFrame::SendTimeUp() {
+  if (app_.Scene().IsInitialised()) app_.Game().Round().SendTimeUp();
+}
 
 void MainFrame::ResumeOrRelogin() { app_.ResumeOrRelogin(); }
 

@@ -25,6 +25,7 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   MainFrame(HookGameApp& app, SkinEngine& engine, SkinManager& skins, CommWaitDialog* waitDialog);
   ~MainFrame() override;
 
+  HookGameApp& App() { return app_; }
   TablePaneView& GamePane() { return *gamePane_; }
   OperateBar& Operate() { return *operate_; }
   ScoreBoardView& ScoreBoard() { return *scoreBoard_; }
@@ -51,11 +52,12 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   platform::Rect MainWindowRect() const override;
   void ShowRequestPopup(int32_t userId, const RequestPopupPlacement& placement) override;
 
-  // ChatCommandHost.
+  // ChatCommandHost: the game's commands reach the scene once the game pane
+  // has set it up (the auto-play switch at any time).
   bool RunDebugCommand(const std::string& text) override;
-  void CheckOnline() override {}
-  void ToggleAutoPlay() override {}
-  void SendTimeUp() override {}
+  void CheckOnline() override;
+  void ToggleAutoPlay() override;
+  void SendTimeUp() override;
   void ResumeOrRelogin() override;
   void AppendChatText(const std::string& markup) override;
   void OpenUrl(const std::string& url) override { GameFrameWindow::OpenUrl(url, false); }

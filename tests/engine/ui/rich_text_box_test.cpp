@@ -256,6 +256,10 @@ TEST_F(RichTextBoxTest, DragAtTheEdgesScrollsAndDoubleClickTakesTheParagraph) {
   desktop.clipboard.clear();
   box->CopySelection();
   EXPECT_EQ(desktop.clipboard, "b\n");
+  // The whole kept text, whatever the view shows.
+  std::string all;
+  for (int i = 0; i < 20; ++i) all += std::string(1, char('a' + i)) + "\n";
+  EXPECT_EQ(box->GetKeptText(), all);
 }
 
 class FakeScrollBar : public RichTextScrollBar {

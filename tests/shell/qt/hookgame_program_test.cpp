@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "client/qt/table_pane_view.h"
 #include "engine/ui/button_image.h"
 #include "platform/path.h"
+#include "platform/qt/qt_text.h"
 #include "shell/hook_game_app.h"
 #include "shell/main_frame_layout.h"
 #include "shell/qt/hookgame_program.h"
@@ -29,6 +29,7 @@
 #include "shell/qt/operate_bar.h"
 #include "shell/chat/qt/chat_view.h"
 #include "shell/qt/score_board_view.h"
+#include "shell/qt/test_control.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -68,12 +69,6 @@ class Driver {
   QTimer timer_;
 };
 
-void PostClick(QWidget* widget, QPoint at) {
-  const QPointF local(at), global(widget->mapToGlobal(at));
-  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
-  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-  QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
 
 void SaveShot(const QImage& image, const std::string& name) {
   if (const char* dir = std::getenv("HG_TEST_OUTPUT"); dir != nullptr && *dir != 0) {
@@ -82,15 +77,20 @@ void SaveShot(const QImage& image, const std::string& name) {
   }
 }
 
+// The offscreen platform with one screen of that size, described in `dir`.
+void UseScreen(const platform_test::ScratchDir& dir, Screen screen) {
+  const std::string config = dir.path() + "screen.json";
+  std::ofstream(config) << "{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":" << screen.width
+                        << ",\"height\":" << screen.height << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+}
+
 class HookGameProgram : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   const Screen screen = GetParam();
   platform_test::ScratchDir dir;
-  const std::string config = dir.path() + "screen.json";
-  std::ofstream(config) << "{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":" << screen.width
-                        << ",\"height\":" << screen.height << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  UseScreen(dir, screen);
   platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
 
   bool roundRan = false;
@@ -121,7 +121,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           shot = window->grab().toImage();
           SaveShot(shot, "main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
           Entity* picture = scene->StartButton()->GetPicture();
-          PostClick(&window->GamePane(), QPoint(picture->GetX(), picture->GetY()));
+          PostClick(window->GamePane(), QPointF(picture->GetX(), picture->GetY()));
           return true;
         },
         [&] { return scene->IsRoundRunning(); },
@@ -150,6 +150,49 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   // The right column starts after the game cell's border, the 5-pixel bar,
   // the column's cell border and the operate bar's own cell border.
   EXPECT_EQ(rightLeft, paneLeft + paneWidth + 1 + SkinSplitterWnd::kBarSize + 2);
+}
+
+// The chat's slash commands reach the running game: "/Killer3000" switches
+// its auto-play on and off again, and the engine's "/endgame" closes the
+// window the normal way, so the program ends with 0.
+TEST(HookGameProgramChat, SlashCommandsTypedIntoTheChatReachTheGame) {
+  platform_test::ScratchDir dir;
+  UseScreen(dir, Screen{1024, 768});
+  platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
+  std::unique_ptr<Driver> driver;
+  char name[] = "hookgame", flag[] = "--standalone";
+  char* argv[] = {name, flag, nullptr};
+  MainFrame* window = nullptr;
+  std::vector<bool> autoPlay;
+  std::string inputAfter = "unread";
+  const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
+    window = &shown;
+    RoundFlow& round = window->App().Game().Round();
+    driver = std::make_unique<Driver>(std::vector<Driver::Step>{
+        [&] { return window->Chat()->Input().isVisible() && window->App().Scene().IsInitialised(); },
+        [&] {
+          PostTypedLine(*window->Chat()->Input().lineEdit(), QStringLiteral("/Killer3000"));
+          return true;
+        },
+        [&] {
+          if (!round.IsAutoPlay()) return false;
+          autoPlay.push_back(true);
+          inputAfter = platform::FromQString(window->Chat()->Input().currentText());
+          PostTypedLine(*window->Chat()->Input().lineEdit(), QStringLiteral("/Killer3000"));
+          return true;
+        },
+        [&] {
+          if (round.IsAutoPlay()) return false;
+          autoPlay.push_back(false);
+          PostTypedLine(*window->Chat()->Input().lineEdit(), QStringLiteral("/endgame"));
+          return true;
+        },
+    });
+    driver->Start();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(autoPlay, (std::vector<bool>{true, false}));
+  EXPECT_EQ(inputAfter, "") << "a command is never left in the input or sent as chat";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HookGameProgram, ::testing::Values(Screen{1024, 768}, Screen{1366, 768}),
