@@ -148,6 +148,9 @@ class GameBase : public EngineNode, public HostInput {
                  uint32_t firstButtonCode, uint32_t secondButtonCode, EngineObject* buttonOwner);
   // The logical and device sizes and the mouse speed, as a toast.
   void ShowGameSettings();
+  // The world's, the resource manager's, the sound cache's and the scripts'
+  // figures, as a toast.
+  void ShowStatistics();
   // A registered dialog button centred at (x, y) that sends `code` to the
   // owner (null: the scene).
   DialogButton* CreateDialogButton(uint32_t code, EngineObject* owner, int x, int y, int width, int height,

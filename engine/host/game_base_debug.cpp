@@ -5,7 +5,9 @@
 #include "engine/host/game_table_host.h"
 
 int GameBase::OnDebugCommand(const std::string& text) {
-  if (text == "/logon") {
+  if (text == "/showsystem") {
+    ShowStatistics();
+  } else if (text == "/logon") {
     logging_ = true;
   } else if (text == "/logoff") {
     logging_ = false;

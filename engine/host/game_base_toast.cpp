@@ -1,12 +1,19 @@
-// Toasts and message boxes: canvases on the top layer that fade in and out.
+// Toasts and message boxes: canvases on the top layer that fade in and out;
+// the debug commands' figures shown as toasts.
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/host/game_base.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/render/engine_screen.h"
 #include "engine/render/text_renderer.h"
+#include "engine/resource/resource_manager.h"
+#include "engine/script/script_interpreter.h"
+#include "engine/sound/sound_player.h"
 #include "engine/ui/button_text.h"
 #include "platform/text.h"
 
@@ -31,6 +38,9 @@ double FadeOutStep(int duration) {
   if (duration <= 10000) return -100.0 / duration;
   return -0.01;
 }
+
+// A count as the figure printed; past INT_MAX it stays there.
+int Figure(size_t count) { return static_cast<int>(std::min<size_t>(count, INT_MAX)); }
 
 }  // namespace
 
@@ -121,5 +131,37 @@ void GameBase::ShowGameSettings() {
                 "屏幕设备高度:/c(%d)%d/c(%d)/n 鼠标移动速度:/c(%d)%d/c(%d)/n",
                 kHighlight, logicalWidth_, kWhite, kHighlight, logicalHeight_, kWhite, kHighlight, deviceWidth_,
                 kWhite, kHighlight, deviceHeight_, kWhite, kHighlight, mouseSpeed_, kWhite);
+  ShowToast(text, 1, 1000, kCentred, kCentred, 100, 80, 0, 0, nullptr);
+}
+
+void GameBase::ShowStatistics() {
+  const ResourceManager& resources = ::GetResourceManager();
+  const auto* sound = dynamic_cast<const SoundPlayer*>(core_.GetSoundPlayer());
+  const size_t figures[] = {
+      core_.GetEntityCount(),
+      core_.GetControlCount(),
+      core_.GetApplyCount(),
+      resources.GetResourceCount(),
+      resources.GetPaletteCount(),
+      core_.GetObjectCount(),
+      resources.GetOwnedBytes(),
+      core_.GetMessageCount(),
+      sound != nullptr ? sound->Library().GetSampleCount() : 0,
+      scriptEngine_ != nullptr ? scriptEngine_->GetLoadedScriptCount() : 0,
+      scriptEngine_ != nullptr ? scriptEngine_->GetRunningScriptCount() : 0,
+  };
+  int f[std::size(figures)];
+  std::transform(std::begin(figures), std::end(figures), f, Figure);
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "<rightmargin=20;leftmargin=20> 实体：<color=%d>%d<color=%d;break> 控件：<color=%d>%d<color=%d;break> "
+                "动画申请：<color=%d>%d<color=%d;break> 资源：<color=%d>%d<color=%d;break> "
+                "调色板：<color=%d>%d<color=%d;break> 核心类：<color=%d>%d<color=%d;break> "
+                "系统内存：<color=%d>%d<color=%d;break> 消息：<color=%d>%d<color=%d;break> "
+                "音效：<color=%d>%d<color=%d;break> 加载脚本：<color=%d>%d<color=%d;break> "
+                "运行脚本：<color=%d>%d<color=%d;break>",
+                kHighlight, f[0], kWhite, kHighlight, f[1], kWhite, kHighlight, f[2], kWhite, kHighlight, f[3],
+                kWhite, kHighlight, f[4], kWhite, kHighlight, f[5], kWhite, kHighlight, f[6], kWhite, kHighlight,
+                f[7], kWhite, kHighlight, f[8], kWhite, kHighlight, f[9], kWhite, kHighlight, f[10], kWhite);
   ShowToast(text, 1, 1000, kCentred, kCentred, 100, 80, 0, 0, nullptr);
 }

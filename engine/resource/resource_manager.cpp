@@ -39,7 +39,7 @@ ResourceManager::ResourceManager() : resourceDir_(platform::ProgramDir()) {
   generatedIds_.reserve(10);
 }
 
-ResourceManager::~ResourceManager() = default;
+ResourceManager::~ResourceManager() { FreeOwnedBlocks(); }
 
 void ResourceManager::FileCloser::operator()(std::FILE* f) const { std::fclose(f); }
 
@@ -276,6 +276,7 @@ void ResourceManager::Release() {
   records_.clear();
   palettes_.clear();
   cursors_.clear();
+  FreeOwnedBlocks();
 }
 
 void ResourceManager::FatalError(std::string_view name) {

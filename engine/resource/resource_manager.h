@@ -139,6 +139,19 @@ class ResourceManager {
   CursorHandle FindCursor(std::string_view key) const;
   size_t GetCursorCount() const { return cursors_.size(); }
 
+  // --- owned blocks ---
+  // Blocks the manager frees for whoever handed them over, counted by size:
+  // freed one by one (ReleaseOwnedBlock), all at once (FreeOwnedBlocks) or
+  // by the full release.
+  template <class T>
+  void AdoptOwnedBlock(std::unique_ptr<T> block, size_t size);
+  size_t GetOwnedBytes() const;
+  // An owned block is unlinked, freed and its size returned; any other block
+  // is simply deleted and 0 returned.
+  template <class T>
+  size_t ReleaseOwnedBlock(T* block);
+  void FreeOwnedBlocks();
+
   // --- the shared text renderer ---
   // The renderer that canvases may share lives as long as the manager. The
   // render layer, above this one, makes it (SharedTextRenderer) and hands it
@@ -176,12 +189,22 @@ class ResourceManager {
   bool LoadOnDemand(ResourceRecord& record);
   void UnloadRecord(ResourceRecord& record);
 
+  struct OwnedBlock {
+    void* pointer;
+    size_t size;
+    void (*deleter)(void*);
+  };
+  void AddOwnedBlock(OwnedBlock block);
+  // Frees a listed block and returns its size; nothing when it is not listed.
+  std::optional<size_t> ReleaseListedBlock(const void* pointer);
+
   Records records_;
   std::map<uint32_t, uint32_t> extensionTypes_;
   std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> packs_;
   std::map<std::string, GlobalPalette> palettes_;
   std::map<std::string, CursorHandle, std::less<>> cursors_;
   std::vector<int> generatedIds_;
+  std::vector<OwnedBlock> ownedBlocks_;
   std::map<uint32_t, TypeLoader> loaders_;
   std::function<void()> fullReleaseHook_;
   std::string resourceDir_;
@@ -190,6 +213,20 @@ class ResourceManager {
   int useCount_ = 0;
   std::recursive_mutex lock_;
 };
+
+template <class T>
+void ResourceManager::AdoptOwnedBlock(std::unique_ptr<T> block, size_t size) {
+  if (block == nullptr) return;
+  AddOwnedBlock({block.release(), size, [](void* p) { delete static_cast<T*>(p); }});
+}
+
+template <class T>
+size_t ResourceManager::ReleaseOwnedBlock(T* block) {
+  if (block == nullptr) return 0;
+  if (std::optional<size_t> size = ReleaseListedBlock(block)) return *size;
+  delete block;
+  return 0;
+}
 
 // The process's manager, made on first use.
 ResourceManager& GetResourceManager();

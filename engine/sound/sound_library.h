@@ -41,6 +41,7 @@ class SoundLibrary {
 
   // The cached sample of `key`; 0 while the library is not started.
   platform::AudioSample FindSample(const std::string& key) const;
+  size_t GetSampleCount() const { return sampleCache_.size(); }
   // An effect file (".wav", ".mp3", ".ogg"), a ".sound" file, or, for no
   // extension or a ".sound" file that does not load, the pack resource
   // "<title>.sound". Cached under `path` when it loads; else 0.

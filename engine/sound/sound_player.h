@@ -64,6 +64,7 @@ class SoundPlayer : public EffectPlayer {
   void TickMusicLoop();
   bool IsMusicOpen() const { return musicOpen_; }
   bool IsMusicPlaying() const { return playing_; }
+  const SoundLibrary& Library() const { return library_; }
 
  private:
   SoundLibrary& library_;

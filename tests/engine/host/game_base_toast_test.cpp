@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/host/game_base.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/render/engine_screen.h"
+#include "engine/resource/resource_manager.h"
+#include "engine/script/script_interpreter.h"
 #include "engine/script/toast_text.h"
 #include "host_fixture.h"
+#include "platform/text.h"
+#include "tests/platform/picture_fixtures.h"
 
 namespace {
 
@@ -106,6 +115,71 @@ TEST_F(ToastTest, ShowGameSetShowsTheSizesAndTheMouseSpeed) {
   EXPECT_NE(text.find("屏幕逻辑宽度:/c(255)400/c(16777215)/n"), std::string::npos);
   EXPECT_NE(text.find("鼠标移动速度:/c(255)5/c(16777215)/n"), std::string::npos);
   EXPECT_EQ(game.records[0].flags, 1);
+}
+
+// The frame as the player sees it, saved for a look.
+void SaveFrame(GameBase& game, const char* name) {
+  const char* out = std::getenv("HG_TEST_OUTPUT");
+  if (out == nullptr) return;
+  FrameSurface frame;
+  frame.Create(game.GetDeviceWidth(), game.GetDeviceHeight());
+  game.Present(frame.Buffer());
+  const PixelBuffer& b = frame.Buffer();
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < b.width * b.height; ++i) {
+    const uint8_t* p = b.pixels + static_cast<size_t>(i) * 4;  // B, G, R, A
+    rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+  }
+  std::filesystem::create_directories(out);
+  std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
+      << picture_fixtures::MakePng(static_cast<uint32_t>(b.width), static_cast<uint32_t>(b.height),
+                                     picture_fixtures::kPngRgb, rgb);
+}
+
+TEST_F(ToastTest, ShowSystemShowsTheElevenFiguresEachInItsPlace) {
+  ResourceManager& resources = GetResourceManager();
+  resources.AdoptOwnedBlock(std::make_unique<std::array<char, 4321>>(), 4321);
+  ScriptInterpreter* scripts = resources.GetScriptEngine();
+  ASSERT_NE(scripts, nullptr);
+  ASSERT_EQ(scripts->LoadScripts(TypedValue::FromText("脚本开始 甲();\r\n等待(100000);\r\n脚本结束;\r\n"
+                                                      "脚本开始 乙();\r\n脚本结束;\r\n"
+                                                      "脚本开始 丙();\r\n脚本结束;\r\n")),
+            3);
+  scripts->RunScriptByName("甲", "");
+  for (int i = 0; i < 2; ++i) game.World().PostMessage(210001, MessageData());
+  game.World().CreateEntity(kEntityPlain, "", 10, 10, 5, 5, 0.0, 1, 1, 1.0);
+  EngineCore& world = game.World();
+  const struct {
+    const char* label;
+    size_t figure;
+  } expected[] = {
+      {"实体", world.GetEntityCount()},          {"控件", world.GetControlCount()},
+      {"动画申请", world.GetApplyCount()},       {"资源", resources.GetResourceCount()},
+      {"调色板", resources.GetPaletteCount()},   {"核心类", world.GetObjectCount()},
+      {"系统内存", 4321},                         {"消息", 2},
+      {"音效", 0},                                {"加载脚本", 3},
+      {"运行脚本", 1},
+  };
+
+  EXPECT_EQ(game.OnDebugCommand("/showsystem"), 1);
+  ASSERT_EQ(game.records.size(), 1u);
+  const ToastRecord& box = game.records[0];
+  EXPECT_EQ(box.text.rfind("<rightmargin=20;leftmargin=20> ", 0), 0u);
+  // Every figure between the highlight and white, in this order.
+  size_t at = 0;
+  for (const auto& row : expected) {
+    const std::string item = platform::Format(" %s：<color=255>%zu<color=16777215;break>", row.label, row.figure);
+    const size_t found = box.text.find(item, at);
+    EXPECT_NE(found, std::string::npos) << item;
+    if (found != std::string::npos) at = found + item.size();
+  }
+  EXPECT_EQ(at, box.text.size());
+  EXPECT_EQ(box.flags, 1);
+  resources.FreeOwnedBlocks();
+
+  Steps(12);
+  game.Draw();
+  SaveFrame(game, "show_system_toast.png");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/program_path.h"
 #include "engine/resource/resource_hash.h"
 #include "engine/resource/resource_types.h"
@@ -144,6 +146,50 @@ TEST_F(ResourceManagerTest, GeneratedIdsRestartAfterTheFullRelease) {
   manager.BeginUse();
   manager.Release();
   EXPECT_EQ(manager.NewGeneratedId(), 19840323);
+}
+
+// A block that counts its deletions.
+struct Counted {
+  explicit Counted(int* counter) : deaths(counter) {}
+  ~Counted() { ++*deaths; }
+  int* deaths;
+};
+
+TEST_F(ResourceManagerTest, OwnedBlocksAreCountedAndFreedOnceWhicheverWayTheyGo) {
+  int first = 0, second = 0, third = 0, stranger = 0;
+  auto* a = new Counted(&first);
+  manager.AdoptOwnedBlock(std::unique_ptr<Counted>(a), 100);
+  manager.AdoptOwnedBlock(std::make_unique<Counted>(&second), 28);
+  manager.AdoptOwnedBlock(std::make_unique<Counted>(&third), 0);
+  EXPECT_EQ(manager.GetOwnedBytes(), 128u);
+
+  EXPECT_EQ(manager.ReleaseOwnedBlock(a), 100u);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(manager.GetOwnedBytes(), 28u);
+  // A block the manager does not own is deleted all the same, and counts 0.
+  EXPECT_EQ(manager.ReleaseOwnedBlock(new Counted(&stranger)), 0u);
+  EXPECT_EQ(stranger, 1);
+  EXPECT_EQ(manager.ReleaseOwnedBlock<Counted>(nullptr), 0u);
+
+  manager.FreeOwnedBlocks();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(third, 1);
+  EXPECT_EQ(manager.GetOwnedBytes(), 0u);
+  manager.FreeOwnedBlocks();
+  EXPECT_EQ(first + second + third, 3);
+}
+
+TEST_F(ResourceManagerTest, TheFullReleaseFreesTheOwnedBlocksAndAPartialOneKeepsThem) {
+  int deaths = 0;
+  manager.AdoptOwnedBlock(std::make_unique<Counted>(&deaths), 64);
+  manager.BeginUse();
+  manager.BeginUse();
+  manager.Release();
+  EXPECT_EQ(manager.GetOwnedBytes(), 64u);
+  EXPECT_EQ(deaths, 0);
+  manager.Release();
+  EXPECT_EQ(manager.GetOwnedBytes(), 0u);
+  EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(ResourceManagerTest, LoadersPlugInAndMayLookUpFurtherResources) {
