@@ -179,6 +179,10 @@ bool GameClientApp::PostLobbyNotify(platform::TargetHandle mainWindow, uint32_t 
   return lobbyLink_ && lobbyLink_->PostNotify(mainWindow, word);
 }
 
+bool GameClientApp::PostLobbyUserInfo(platform::TargetHandle mainWindow, int32_t userId) {
+  return lobbyLink_ && lobbyLink_->PostUserInfo(mainWindow, userId);
+}
+
 bool GameClientApp::TakeTableInfo(std::span<const uint8_t> notice) {
   if (notice.size() < kNoticeRecords) return false;
   const int32_t count = LoadLEInt32(notice.data() + kNoticeCount);

@@ -84,6 +84,8 @@ class GameClientApp {
   void NotifyLobbyExit(platform::TargetHandle mainWindow);
   // UM_LOBBY_NOTIFY with the server's word; false without a lobby.
   bool PostLobbyNotify(platform::TargetHandle mainWindow, uint32_t word);
+  // UM_LOBBY_USER_INFO: the lobby answers with the user's details; false without a lobby.
+  bool PostLobbyUserInfo(platform::TargetHandle mainWindow, int32_t userId);
   // The lobby's sign for the own user; empty without the lobby or without an
   // answer in time.
   std::string RequestSign();

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "client/qt/game_player_view.h"
+#include "client/qt/popup_notify_dialog.h"
 #include "client/qt/skin_splitter_wnd.h"
 #include "client/qt/table_pane_view.h"
 #include "client/skin/qt/skin_engine.h"
@@ -18,6 +18,8 @@
 #include "shell/main_frame_layout.h"
 #include "shell/qt/hook_game_frame.h"
 #include "shell/qt/operate_bar.h"
+#include "shell/qt/player_details_dialog.h"
+#include "shell/qt/player_view.h"
 #include "shell/qt/score_board_view.h"
 #include "shell/qt/sound_settings_dialog.h"
 
@@ -72,7 +74,7 @@ void MainFrame::CreatePanes() {
   inner_->AddPane(operate_);
   scoreBoard_ = new ScoreBoardView(app_);
   inner_->AddPane(scoreBoard_);
-  players_ = new GamePlayerView(app_, *this, nullptr);
+  players_ = new PlayerView(app_, *this, nullptr);
   inner_->AddPane(players_);
   chat_ = new ChatView(app_, *this);
   inner_->AddPane(chat_);
@@ -194,7 +196,19 @@ void MainFrame::SetChatInput(const std::string& text) {
   chat_->FocusAtEnd();
 }
 
-void MainFrame::RequestUserDetails(int32_t) {}
+void MainFrame::RequestUserDetails(int32_t userId) { app_.PostLobbyUserInfo(Frame().handle(), userId); }
+
+void MainFrame::ShowUserDetails(const PlayerRecord& record) {
+  PlayerRecord shown = record;
+  if (shown.LookerOn != 0) SetRecordText(shown.WatchedName, app_.GetPlayerName(shown.Chair));
+  if (details_ == nullptr)
+    details_ = new PlayerDetailsDialog(app_, [this](int32_t userId) { RequestUserDetails(userId); }, this);
+  details_->SetRecord(shown);
+  details_->show();
+  // Placed once shown, when its frame's width is known.
+  const int left = players_->mapToGlobal(QPoint(0, 0)).x() - details_->frameGeometry().width() - 5;
+  details_->move(left, gamePane_->mapToGlobal(QPoint(0, 0)).y());
+}
 void MainFrame::ShowCallNotice(std::span<const uint8_t>) {}
 
 platform::Rect MainFrame::MainWindowRect() const {
@@ -202,7 +216,18 @@ platform::Rect MainFrame::MainWindowRect() const {
   return platform::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
-void MainFrame::ShowRequestPopup(int32_t, const RequestPopupPlacement&) {}
+void MainFrame::ShowRequestPopup(int32_t userId, const RequestPopupPlacement& placement) {
+  auto* popup = new PlayerRequestPopup(app_, players_->AnswerTarget(), userId, players_);
+  popup->SetColors(placement.bottomColor, placement.topColor);
+  popup->SetLeft(placement.rect.left);
+  popup->SetSize(placement.rect.Width(), placement.rect.Height());
+  // It rises from the placement's bottom line.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int workBottom = screen != nullptr ? screen->availableGeometry().bottom() + 1 : placement.rect.bottom;
+  popup->SetBaselineCorrection(workBottom - placement.rect.bottom);
+  popup->SetHoldSeconds(static_cast<int>(placement.holdSeconds));
+  popup->Show(this);
+}
 
 bool MainFrame::RunDebugCommand(const std::string& text) {
   GameScene& scene = app_.Scene();

@@ -11,11 +11,12 @@
 #include "shell/chat/chat_input_controller.h"
 
 class ChatView;
-class GamePlayerView;
 class HookGameApp;
 class HookGameFrame;
 class HookGameRules;
 class OperateBar;
+class PlayerDetailsDialog;
+class PlayerView;
 class ScoreBoardView;
 class SkinSplitterWnd;
 class TablePaneView;
@@ -29,7 +30,9 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   TablePaneView& GamePane() { return *gamePane_; }
   OperateBar& Operate() { return *operate_; }
   ScoreBoardView& ScoreBoard() { return *scoreBoard_; }
-  GamePlayerView& PlayerPane() { return *players_; }
+  PlayerView& PlayerPane() { return *players_; }
+  // Null until the first details were shown.
+  PlayerDetailsDialog* Details() { return details_; }
   // Null when the chat could not be made (the white pane stands in).
   ChatView* Chat() { return chat_; }
   SkinSplitterWnd& Outer() { return *outer_; }
@@ -44,6 +47,10 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
 
   // FrameWindowSide: chat, player pane, game pane, then the score board.
   void SendGameEntered() override;
+  // The lobby's details of a user: a looker-on's with the watched player's
+  // name, in the one details dialog, left of the player pane at the game
+  // pane's top.
+  void ShowUserDetails(const PlayerRecord& record) override;
 
   // PlayerListHost.
   void SetChatInput(const std::string& text) override;
@@ -82,7 +89,8 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   TablePaneView* gamePane_ = nullptr;
   OperateBar* operate_ = nullptr;
   ScoreBoardView* scoreBoard_ = nullptr;
-  GamePlayerView* players_ = nullptr;
+  PlayerView* players_ = nullptr;
+  PlayerDetailsDialog* details_ = nullptr;
   ChatView* chat_ = nullptr;
   std::unique_ptr<HookGameRules> rules_;
   bool shown_ = false;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include "client/client_startup_services.h"
@@ -15,15 +14,6 @@
 #include "tests/platform/message_test_support.h"
 
 namespace {
-
-void RunUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeoutMs) {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-}
 
 TEST(PopupNotifyDialogTest, RisesToTheBaselineStaysAndSinksAwayAndTheNextOneStandsFurtherLeft) {
   TestApp();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,4 +21,13 @@ void SaveShot(const QImage& image, const char* name) {
 unsigned PixelColorRef(const QImage& image, int x, int y) {
   const QRgb p = image.pixel(x, y);
   return static_cast<unsigned>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+void RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < timeoutMs) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
 }

@@ -3,6 +3,8 @@
 // looks at.
 
 #include <QApplication>
+
+#include <functional>
 #include <QImage>
 #include <QString>
 
@@ -14,3 +16,6 @@ void SaveShot(const QImage& image, const char* name);
 
 // The pixel's colour as a COLORREF (0x00BBGGRR).
 unsigned PixelColorRef(const QImage& image, int x, int y);
+
+// Runs the Qt loop (deferred deletes too) until `done` or the time is up.
+void RunUntil(const std::function<bool()>& done, int timeoutMs);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
@@ -16,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "client/qt/game_player_view.h"
+#include "shell/qt/player_view.h"
 #include "client/qt/skin_splitter_wnd.h"
 #include "client/qt/table_pane_view.h"
 #include "engine/ui/button_image.h"
@@ -30,6 +29,7 @@
 #include "shell/chat/qt/chat_view.h"
 #include "shell/qt/score_board_view.h"
 #include "shell/qt/test_control.h"
+#include "tests/client/qt/qt_test_support.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -68,14 +68,6 @@ class Driver {
   int ticks_ = 0;
   QTimer timer_;
 };
-
-
-void SaveShot(const QImage& image, const std::string& name) {
-  if (const char* dir = std::getenv("HG_TEST_OUTPUT"); dir != nullptr && *dir != 0) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    image.save(QString::fromLocal8Bit(dir) + u'/' + QString::fromStdString(name) + QStringLiteral(".png"));
-  }
-}
 
 // The offscreen platform with one screen of that size, described in `dir`.
 void UseScreen(const platform_test::ScratchDir& dir, Screen screen) {
@@ -119,7 +111,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           rightLeft = window->Operate().mapTo(window, QPoint(0, 0)).x();
           chatHeight = window->Chat()->height();
           shot = window->grab().toImage();
-          SaveShot(shot, "main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+          SaveShot(shot, ("main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height)).c_str());
           Entity* picture = scene->StartButton()->GetPicture();
           PostClick(window->GamePane(), QPointF(picture->GetX(), picture->GetY()));
           return true;

@@ -1,0 +1,146 @@
+// The main frame's own answers, on a stand-alone application over the made
+// assets: the lobby's details of a user in the details dialog beside the
+// panes, and the player pane's look item, colours and request popup.
+
+#include "shell/qt/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "client/lobby_link.h"
+#include "client/lobby_messages.h"
+#include "client/qt/column_list_ctrl.h"
+#include "client/qt/owner_draw_menu.h"
+#include "client/qt/popup_notify_dialog.h"
+#include "client/qt/skin_manager.h"
+#include "client/qt/table_pane_view.h"
+#include "client/skin/qt/skin_engine.h"
+#include "platform/messaging.h"
+#include "platform/path.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/ui_thread_loop.h"
+#include "shell/hook_game_app.h"
+#include "shell/qt/player_details_dialog.h"
+#include "shell/qt/player_view.h"
+#include "tests/client/qt/qt_test_support.h"
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  MainFrameTest() {
+    frame.resize(1024, 768);
+    frame.show();
+    QCoreApplication::processEvents();
+  }
+
+  PlayerRecord& Seat(int chair, int32_t userId, const char* name) {
+    PlayerRecord& r = app.PlayerSlot(chair);
+    r.UserId = userId;
+    r.Chair = chair;
+    SetRecordText(r.UserName, name);
+    return r;
+  }
+
+  void LobbyDetails(const PlayerRecord& record) {
+    auto payload = std::make_unique<LobbyCopyData>();
+    payload->kind = LOBBY_CD_USER_DETAILS;
+    payload->data.resize(WireSize<PlayerRecord>());
+    WriteRecord(record, std::span(payload->data));
+    platform::PostMessage(frame.Frame().handle(), WM_COPYDATA, 0, 0, std::move(payload));
+    loop.queue().RunUntilIdle();
+  }
+
+  QApplication& qtApp = TestApp();
+  platform::UiThreadLoop loop;
+  platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
+  HookGameApp app{true, 768};
+  SkinEngine engine;
+  SkinManager skins{engine, app.GetGameIniPath()};
+  MainFrame frame{app, engine, skins, nullptr};
+};
+
+TEST_F(MainFrameTest, TheLobbysDetailsShowInOneDialogLeftOfThePlayerPaneAtTheGamePanesTop) {
+  Seat(2, 7003, "淘金女");
+  PlayerRecord looker;
+  looker.UserId = 8001;
+  looker.LookerOn = 1;
+  looker.Chair = 2;
+  SetRecordText(looker.UserName, "看客");
+  SetRecordText(looker.WatchedName, "lobby's own text");
+  LobbyDetails(looker);
+
+  PlayerDetailsDialog* dialog = frame.Details();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->ItemText(1040), platform::ToQString("看客"));
+  EXPECT_EQ(dialog->ItemText(1056), platform::ToQString("淘金女")) << "a looker-on's watched player by chair";
+  const QPoint players = frame.PlayerPane().mapToGlobal(QPoint(0, 0));
+  const QPoint game = frame.GamePane().mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(dialog->frameGeometry().right() + 1, players.x() - 5);
+  EXPECT_EQ(dialog->frameGeometry().top(), game.y());
+  EXPECT_EQ(dialog->size(), QSize(PlayerDetailsDialog::kWidth, PlayerDetailsDialog::kHeight));
+
+  // Hidden, then a seated player's details: the same dialog again, and the
+  // watched line is the record's own.
+  dialog->hide();
+  PlayerRecord seated = app.PlayerSlot(2);
+  SetRecordText(seated.WatchedName, "");
+  LobbyDetails(seated);
+  EXPECT_EQ(frame.Details(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->ItemText(1040), platform::ToQString("淘金女"));
+  EXPECT_EQ(dialog->ItemText(1056), QString());
+}
+
+class PlayerPaneTest : public MainFrameTest {
+ protected:
+  PlayerPaneTest() {
+    Seat(0, 7001, "老矿工");
+    PlayerRecord& looker = app.LookerSlot(0);
+    looker.UserId = 8001;
+    looker.LookerOn = 1;
+    SetRecordText(looker.UserName, "看客");
+    frame.PlayerPane().OnGameEntered();
+  }
+  int RowOf(int32_t userId) { return frame.PlayerPane().List().FindItemByData(userId); }
+  // Item 32782 of the menu shown for the row.
+  std::pair<QString, bool> LookItem(int row) {
+    OwnerDrawMenu menu;
+    frame.PlayerPane().BuildContextMenu(row, menu);
+    int at = -1;
+    OwnerDrawMenu* holder = menu.FindCommand(kCmdAllowLook, &at);
+    if (holder == nullptr) return {};
+    return {holder->Item(at).text, holder->Item(at).IsDisabled()};
+  }
+};
+
+TEST_F(PlayerPaneTest, TheLookItemNamesALookerOnButIsAlwaysDisabled) {
+  EXPECT_EQ(LookItem(RowOf(8001)), std::make_pair(platform::ToQString("允许看客看牌"), true));
+  EXPECT_EQ(LookItem(RowOf(7001)), std::make_pair(platform::ToQString("允许看牌"), true)) << "the menu's own text";
+}
+
+TEST_F(PlayerPaneTest, TheListOnTheGamesGreen) {
+  const QImage shot = frame.PlayerPane().grab().toImage();
+  const QWidget* viewport = frame.PlayerPane().List().viewport();
+  const QPoint belowRows = viewport->mapTo(&frame.PlayerPane(), QPoint(viewport->width() / 2, viewport->height() - 4));
+  EXPECT_EQ(PixelColorRef(shot, belowRows.x(), belowRows.y()), PlayerView::kListColour);
+}
+
+TEST_F(PlayerPaneTest, TheRequestPopupRisesOverTheMainWindowsBottomRightCorner) {
+  frame.PlayerPane().ShowRequestPopup(8001);
+  QPointer<PlayerRequestPopup> popup = frame.PlayerPane().findChild<PlayerRequestPopup*>();
+  ASSERT_FALSE(popup.isNull());
+  RunUntil([&] { return popup && popup->Slide()->ShownHeight() == 80; }, 3000);
+  ASSERT_FALSE(popup.isNull());
+  const QRect main = frame.frameGeometry();
+  EXPECT_EQ(popup->geometry(), QRect(main.right() + 1 - 170, main.bottom() + 1 - 90, 160, 80));
+  EXPECT_EQ(popup->NameText(), platform::ToQString("看客"));
+  popup->Answer(true);
+  loop.queue().RunUntilIdle();
+  RunUntil([&] { return popup.isNull(); }, 4000);
+  EXPECT_TRUE(popup.isNull()) << "the answer ignored, the popup sinks away";
+}
+
+}  // namespace
