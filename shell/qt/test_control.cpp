@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "client/qt/column_list_ctrl.h"
-#include "client/qt/game_player_view.h"
 #include "client/qt/table_pane_view.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
@@ -23,6 +22,7 @@
 #include "shell/chat/qt/chat_view.h"
 #include "shell/hook_game_app.h"
 #include "shell/qt/main_frame.h"
+#include "shell/qt/player_view.h"
 #include "shell/qt/score_board_view.h"
 
 namespace {
