@@ -57,6 +57,8 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
     chatText_ = text;
   }
   void SetMainWindow(platform::TargetHandle window) { mainWindow_ = window; }
+  // How the main window comes to the foreground, shown maximised.
+  void SetMainWindowRaiser(std::function<void()> raise) { bringToFront_ = std::move(raise); }
   // The scene's sound player (not owned), once the game pane has made it.
   void SetSoundPlayer(SoundPlayer* player) { sound_ = player; }
 
@@ -77,7 +79,8 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
 
   // HookGameConnectionHost.
   void ResumeOrRelogin() override;
-  int32_t GetAverageNetworkDelayMs() const override { return 0; }
+  // The own average the round's delay samples give.
+  int32_t GetAverageNetworkDelayMs() const override { return scene_.DelayAverage(); }
 
   // HookGameNotifyHost.
   GameSceneEvents* GetGameScene() override { return &client_; }
@@ -88,7 +91,9 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   bool HasAdvertUrl() const override { return !advertUrl_.empty(); }
   void StoreRoundResult(std::span<const uint8_t> tableModelPart) override;
   void AppendChatText(const std::string& markup) override;
-  void BringMainWindowToFront() override {}
+  void BringMainWindowToFront() override {
+    if (bringToFront_) bringToFront_();
+  }
   void ShowMessageBox(const std::string& text, uint32_t type, uint32_t seconds) override;
   void CloseMainWindow() override;
 
@@ -108,6 +113,7 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
   HookGameConnection connection_{*this, *this, store_};
   HookGameNotifyHandler notifyHandler_{*this, *this, store_};
   std::function<void(const RoundResultRecord&)> playerResults_;
+  std::function<void()> bringToFront_;
   ScoreBoardEvents* scoreBoard_ = nullptr;
   ChatNotices* chat_ = nullptr;
   ChatTextSink* chatText_ = nullptr;

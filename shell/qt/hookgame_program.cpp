@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/qt/comm_wait_dialog.h"
-#include "client/qt/skin_manager.h"
+#include "shell/qt/hook_game_skin_manager.h"
 #include "client/skin/qt/skin_engine.h"
 #include "engine/sound/sound_library.h"
 #include "platform/desktop.h"
@@ -38,7 +38,7 @@ int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& st
   });
   HookGameApp app(standalone, QGuiApplication::primaryScreen()->size().height());
   SkinEngine engine;
-  SkinManager skins(engine, app.GetGameIniPath());
+  HookGameSkinManager skins(engine, app.GetGameIniPath());
   app.SetSkinManager(&skins);
   CommWaitDialog wait(app.GetSavedSkinPath());
   QtWaitDialogSink waitSink(wait);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "shell/hook_game_app.h"
 #include "shell/main_frame_layout.h"
 #include "shell/qt/hook_game_frame.h"
+#include "shell/qt/hook_game_skin_manager.h"
 #include "shell/qt/operate_bar.h"
 #include "shell/qt/player_details_dialog.h"
 #include "shell/qt/player_view.h"
@@ -30,16 +32,18 @@ constexpr int32_t kStandaloneUserKey = 1;
 constexpr int kSplitterStyle = 2;
 }  // namespace
 
-MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, SkinManager& skins, CommWaitDialog* waitDialog)
+MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, HookGameSkinManager& skins, CommWaitDialog* waitDialog)
     : GameFrameWindow(app, engine, skins, waitDialog,
                       [&app, &engine](FrameWindowSide& side) {
                         return std::make_unique<HookGameFrame>(app, side, engine);
                       }),
       app_(app),
+      skins_(skins),
       frame_(static_cast<HookGameFrame*>(&Frame())) {
   CreatePanes();
   AttachScene();
   app_.SetMainWindow(Frame().handle());
+  app_.SetMainWindowRaiser([this] { BringToFront(); });
   if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(&Frame());
   connect(&engine, &SkinEngine::skinChanged, this, [this] { ApplySkinToPanes(); });
 }
@@ -47,6 +51,7 @@ MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, SkinManager& skins, C
 MainFrame::~MainFrame() {
   if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(nullptr);
   app_.SetMainWindow(0);
+  app_.SetMainWindowRaiser(nullptr);
   app_.SetScoreBoard(nullptr);
   app_.SetGameChatView(nullptr, nullptr);
   app_.SetPlayerResultsSink(nullptr);
@@ -70,7 +75,7 @@ void MainFrame::CreatePanes() {
   outer_->AddPane(gamePane_);
   inner_ = new SkinSplitterWnd(Qt::Vertical);
   outer_->AddPane(inner_);
-  operate_ = new OperateBar([this](int command) { OnCommand(command); });
+  operate_ = new OperateBar(skins_, [this](int command) { OnCommand(command); });
   inner_->AddPane(operate_);
   scoreBoard_ = new ScoreBoardView(app_);
   inner_->AddPane(scoreBoard_);
@@ -154,9 +159,12 @@ void MainFrame::LayOutPanes() {
 
 void MainFrame::OnCommand(int command) {
   switch (command) {
-    case OperateBar::kRules:
+    case OperateBar::kRules: {
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
       GameFrameWindow::OpenUrl(app_.GetSiteAddress() + "rules/" + app_.GetGameCode() + ".html", false);
       break;
+    }
     case OperateBar::kSettings: {
       GameSettings copy = app_.Settings();
       SoundSettingsDialog dialog(copy, this);
@@ -173,6 +181,13 @@ void MainFrame::OnCommand(int command) {
     default:
       break;
   }
+}
+
+void MainFrame::BringToFront() {
+  showMaximized();
+  raise();
+  activateWindow();
+  update();
 }
 
 void MainFrame::SendGameEntered() {

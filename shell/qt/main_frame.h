@@ -13,6 +13,7 @@
 class ChatView;
 class HookGameApp;
 class HookGameFrame;
+class HookGameSkinManager;
 class HookGameRules;
 class OperateBar;
 class PlayerDetailsDialog;
@@ -23,7 +24,7 @@ class TablePaneView;
 
 class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatCommandHost {
  public:
-  MainFrame(HookGameApp& app, SkinEngine& engine, SkinManager& skins, CommWaitDialog* waitDialog);
+  MainFrame(HookGameApp& app, SkinEngine& engine, HookGameSkinManager& skins, CommWaitDialog* waitDialog);
   ~MainFrame() override;
 
   HookGameApp& App() { return app_; }
@@ -44,6 +45,8 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   void LayOutPanes();
   // The operate bar's commands.
   void OnCommand(int command);
+  // To the foreground, shown maximised and drawn anew.
+  void BringToFront();
 
   // FrameWindowSide: chat, player pane, game pane, then the score board.
   void SendGameEntered() override;
@@ -82,6 +85,7 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   void ApplySkinToPanes();
 
   HookGameApp& app_;
+  HookGameSkinManager& skins_;
   HookGameFrame* frame_ = nullptr;
   QWidget* dialogBar_ = nullptr;
   SkinSplitterWnd* outer_ = nullptr;

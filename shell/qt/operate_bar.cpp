@@ -5,8 +5,10 @@
 
 #include "client/skin/qt/skin_engine.h"
 #include "platform/qt/qt_text.h"
+#include "shell/qt/hook_game_skin_manager.h"
 
-OperateBar::OperateBar(std::function<void(int)> onCommand, QWidget* parent) : QWidget(parent) {
+OperateBar::OperateBar(const HookGameSkinManager& skins, std::function<void(int)> onCommand, QWidget* parent)
+    : QWidget(parent), skins_(skins) {
   static const char* const kCaptions[] = {"规则", "设置", "备用", "退出"};
   for (int i = 0; i < 4; ++i) {
     auto* button = new QPushButton(platform::ToQString(kCaptions[i]), this);
@@ -20,6 +22,8 @@ OperateBar::OperateBar(std::function<void(int)> onCommand, QWidget* parent) : QW
 
 void OperateBar::OnSkinChanged() {
   background_ = SkinEngine::Instance() ? SkinEngine::Instance()->GetBitmapRes("Operate2BK") : QPixmap();
+  dlgBarTopOffset_ = skins_.GetDlgBarButtonTopOffset();
+  dlgBarInterval_ = skins_.GetDlgBarButtonInterval();
   update();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class HookGameSkinManager;
 class QPushButton;
 
 class OperateBar : public QWidget {
@@ -19,17 +20,23 @@ class OperateBar : public QWidget {
   static constexpr int kButtonWidth = 55;
   static constexpr int kButtonHeight = 36;
 
-  explicit OperateBar(std::function<void(int)> onCommand, QWidget* parent = nullptr);
+  OperateBar(const HookGameSkinManager& skins, std::function<void(int)> onCommand, QWidget* parent = nullptr);
 
   QPushButton& Button(int command) { return *buttons_.at(command - kRules); }
-  // The skin's background anew.
+  // The skin's background and dialog-bar figures anew.
   void OnSkinChanged();
+  // The skin's dialog-bar button figures; the bar's own layout does not use them.
+  int DlgBarTopOffset() const { return dlgBarTopOffset_; }
+  int DlgBarInterval() const { return dlgBarInterval_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  const HookGameSkinManager& skins_;
   std::array<QPushButton*, 4> buttons_{};
   QPixmap background_;
+  int dlgBarTopOffset_ = 0;
+  int dlgBarInterval_ = 0;
 };

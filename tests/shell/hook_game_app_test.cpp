@@ -152,4 +152,11 @@ TEST_F(AppOnQueue, StandaloneThereIsNothingToResume) {
   app.SetBoxes(nullptr);
 }
 
+TEST(HookGameAppDelay, TheDelayEveryEnvelopeCarriesIsTheRoundsAverage) {
+  HookGameApp app(true);
+  EXPECT_EQ(app.GetAverageNetworkDelayMs(), 0);
+  app.Scene().SetDelayAverage(140);
+  EXPECT_EQ(app.GetAverageNetworkDelayMs(), 140);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@
 #include "client/qt/column_list_ctrl.h"
 #include "client/qt/owner_draw_menu.h"
 #include "client/qt/popup_notify_dialog.h"
-#include "client/qt/skin_manager.h"
+#include "shell/qt/hook_game_skin_manager.h"
 #include "client/qt/table_pane_view.h"
 #include "client/skin/qt/skin_engine.h"
 #include "platform/messaging.h"
@@ -22,8 +22,10 @@
 #include "platform/qt/ui_thread_loop.h"
 #include "shell/hook_game_app.h"
 #include "shell/qt/player_details_dialog.h"
+#include "shell/qt/operate_bar.h"
 #include "shell/qt/player_view.h"
 #include "tests/client/qt/qt_test_support.h"
+#include "tests/platform/fake_desktop.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ class MainFrameTest : public ::testing::Test {
   platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
   HookGameApp app{true, 768};
   SkinEngine engine;
-  SkinManager skins{engine, app.GetGameIniPath()};
+  HookGameSkinManager skins{engine, app.GetGameIniPath()};
   MainFrame frame{app, engine, skins, nullptr};
 };
 
@@ -141,6 +143,34 @@ TEST_F(PlayerPaneTest, TheRequestPopupRisesOverTheMainWindowsBottomRightCorner) 
   loop.queue().RunUntilIdle();
   RunUntil([&] { return popup.isNull(); }, 4000);
   EXPECT_TRUE(popup.isNull()) << "the answer ignored, the popup sinks away";
+}
+
+// Notes the override cursor while an address opens.
+class CursorDesktop : public FakeDesktop {
+ public:
+  bool OpenUrl(std::string_view url) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    shapes.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+    return FakeDesktop::OpenUrl(url);
+  }
+  std::vector<Qt::CursorShape> shapes;
+};
+
+TEST_F(MainFrameTest, TheRulesPageOpensUnderTheWaitCursor) {
+  CursorDesktop desktop;
+  frame.OnCommand(OperateBar::kRules);
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{app.GetSiteAddress() + "rules/mkvt.html"});
+  EXPECT_EQ(desktop.shapes, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and the cursor is back";
+}
+
+TEST_F(MainFrameTest, TheGameBringsTheWindowBackMaximised) {
+  frame.showMinimized();
+  QCoreApplication::processEvents();
+  app.BringMainWindowToFront();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
 }
 
 }  // namespace
