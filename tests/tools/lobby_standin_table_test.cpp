@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,14 @@
 #include "client/lobby_messages.h"
 #include "platform/message_target.h"
 #include "platform/thread_queue.h"
+#include "client/table_notify_handler.h"
+#include "net/byte_order.h"
 #include "tests/platform/scratch_dir.h"
+#include "tests/tools/running_table_server.h"
+#include "tests/tools/scripted_client.h"
 #include "tools/lobby-standin/lobby_standin.h"
 #include "tools/lobby-standin/table_enter_data.h"
+#include "tools/lobby-standin/table_watch.h"
 
 namespace {
 
@@ -49,21 +55,27 @@ class LobbyStandinTableTest : public testing::Test {
     return window.copies.size() >= count;
   }
 
+  // The client's side: connected, registered and given its first enter data.
+  void Open(LobbyStandin& lobby) {
+    ASSERT_TRUE(lobby.Listen());
+    link.emplace(lobbyWindow, kDefaultLobbyKey);
+    ASSERT_TRUE(lobby.AcceptClient(2000));
+    ASSERT_TRUE(link->Register(main.handle(), 4));
+    ASSERT_TRUE(Pump(main, 1));
+  }
+
   platform_test::ScratchDir scratch;
   TableFile table;
   platform::ThreadQueue queue;
   const uint32_t lobbyWindow = static_cast<uint32_t>(getpid()) << 8 | 77;
+  Window main;
+  std::optional<LobbyLink> link;
 };
 
 TEST_F(LobbyStandinTableTest, EveryClientOfTheTableGetsItsSeatsDetailsAndSign) {
   LobbyStandin lobby(lobbyWindow, EnterDataFromTable(table), kDefaultLobbyKey);
   lobby.SetSignText("signed", 5003);
-  ASSERT_TRUE(lobby.Listen());
-  LobbyLink link(lobbyWindow, kDefaultLobbyKey);
-  ASSERT_TRUE(lobby.AcceptClient(2000));
-  Window main;
-  ASSERT_TRUE(link.Register(main.handle(), 4));
-  ASSERT_TRUE(Pump(main, 1));
+  Open(lobby);
 
   ASSERT_EQ(main.copies[0].kind, LOBBY_CD_ENTER);
   auto enter = ParseEnterData(main.copies[0].data);
@@ -80,9 +92,9 @@ TEST_F(LobbyStandinTableTest, EveryClientOfTheTableGetsItsSeatsDetailsAndSign) {
 
   // Details for someone at the table, nothing for a stranger; the sign
   // answer names the stand-in's user.
-  ASSERT_TRUE(link.PostUserInfo(main.handle(), 999));
-  ASSERT_TRUE(link.PostUserInfo(main.handle(), 5004));
-  ASSERT_TRUE(link.PostSign(main.handle(), 31));
+  ASSERT_TRUE(link->PostUserInfo(main.handle(), 999));
+  ASSERT_TRUE(link->PostUserInfo(main.handle(), 5004));
+  ASSERT_TRUE(link->PostSign(main.handle(), 31));
   ASSERT_TRUE(Pump(main, 3));
   EXPECT_EQ(main.copies[1].kind, LOBBY_CD_USER_DETAILS);
   PlayerRecord details;
@@ -95,6 +107,61 @@ TEST_F(LobbyStandinTableTest, EveryClientOfTheTableGetsItsSeatsDetailsAndSign) {
   EXPECT_EQ(sign.UserId, 5003);
   EXPECT_EQ(sign.Reference, 31);
   EXPECT_FALSE(Pump(main, 4));
+}
+
+std::vector<int32_t> LookerIds(const LobbyCopyData& copy) {
+  std::vector<int32_t> ids;
+  if (auto enter = ParseEnterData(copy.data)) {
+    for (const PlayerRecord& looker : enter->lookers) ids.push_back(looker.UserId);
+  }
+  return ids;
+}
+
+TEST_F(LobbyStandinTableTest, ALookerOnWhoComesIsPassedOnAndOneWhoLeftIsNoLongerListed) {
+  using tabletest::Seat;
+  tabletest::RunningTableServer server;
+  tabletest::NotificationHub hub;
+  table.lookers.push_back({.chair = 0, .userId = 5005, .name = "d", .lookerOn = true});
+  tabletest::ScriptedClient player(hub, Seat{.table = 4, .chair = 0, .userId = 5001});
+  tabletest::ScriptedClient early(hub, Seat{.table = 4, .chair = 2, .userId = 5004, .lookerOn = true});
+  tabletest::ScriptedClient late(hub, Seat{.table = 4, .chair = 0, .userId = 5005, .lookerOn = true});
+  ASSERT_TRUE(player.Join(server.port()));
+  ASSERT_TRUE(early.Connect(server.port()) && early.Enter());
+
+  // The player's lobby: it learns who is there before its client registers.
+  LobbyStandin lobby(lobbyWindow, EnterDataFromTable(table), kDefaultLobbyKey);
+  lobby.TrackLookers(5001);
+  TableWatch watch([&](bool joined, const LobbyLookerNotice& n) { lobby.OnLooker(joined, n); });
+  ASSERT_TRUE(watch.Start(server.port(), 9, 4));
+  Open(lobby);
+  EXPECT_EQ(LookerIds(main.copies[0]), std::vector<int32_t>{5004}) << "5005 is not there yet";
+
+  ASSERT_TRUE(late.Connect(server.port()) && late.Enter());
+  ASSERT_TRUE(Pump(main, 2));
+  ASSERT_EQ(main.copies[1].kind, LOBBY_CD_LOOKER_JOINED);
+  PlayerRecord joined;
+  ASSERT_TRUE(ReadLobbyRecord(main.copies[1].data, joined));
+  EXPECT_EQ(joined.UserId, 5005);
+  EXPECT_EQ(joined.Chair, 0);
+  EXPECT_EQ(joined.LookerOn, 1);
+  EXPECT_EQ(RecordText(joined.UserName), "d") << "the lobby's own record of the user";
+
+  // The table's clients hear of a looker-on who goes; the lobby forgets it.
+  early.Disconnect();
+  auto left = player.WaitFor(NTF_LOOKER_LEFT);
+  ASSERT_TRUE(left);
+  ASSERT_GE(left->data.size(), 4u);
+  EXPECT_EQ(LoadLEInt32(left->data.data()), 5004);
+  // The watch hears of it on its own thread: the client asks again until it has.
+  std::vector<int32_t> listed;
+  for (int i = 0; i < 100 && listed != std::vector<int32_t>{5005}; ++i) {
+    ASSERT_TRUE(link->Register(main.handle(), 4));
+    ASSERT_TRUE(Pump(main, main.copies.size() + 1));
+    ASSERT_EQ(main.copies.back().kind, LOBBY_CD_ENTER);
+    listed = LookerIds(main.copies.back());
+  }
+  EXPECT_EQ(listed, std::vector<int32_t>{5005});
+  EXPECT_FALSE(Pump(main, main.copies.size() + 1)) << "no newcomer notice for anyone else";
 }
 
 TEST_F(LobbyStandinTableTest, TheProgramRefusesATableFileItCannotRead) {

@@ -47,14 +47,58 @@ std::optional<LobbyStandin::ExitNotice> LobbyStandin::WaitExitNotice(uint32_t ti
   return exit_;
 }
 
+void LobbyStandin::TrackLookers(int32_t ownUserId) {
+  std::lock_guard lock(lock_);
+  trackLookers_ = true;
+  ownUserId_ = ownUserId;
+}
+
+PlayerRecord LobbyStandin::LookerRecord(const LobbyLookerNotice& notice) const {
+  for (const PlayerRecord& looker : enter_.lookers) {
+    if (looker.UserId == notice.UserId) return looker;
+  }
+  PlayerRecord record;
+  record.UserId = notice.UserId;
+  record.Chair = notice.Chair;
+  record.LookerOn = 1;
+  return record;
+}
+
+EnterData LobbyStandin::CurrentEnterData() const {
+  if (!trackLookers_) return enter_;
+  EnterData enter = enter_;
+  enter.lookers.clear();
+  for (const PlayerRecord& looker : enter_.lookers) {
+    if (looker.UserId == ownUserId_) enter.lookers.push_back(looker);
+  }
+  for (const LobbyLookerNotice& present : presentLookers_) {
+    if (present.UserId != ownUserId_) enter.lookers.push_back(LookerRecord(present));
+  }
+  return enter;
+}
+
+void LobbyStandin::OnLooker(bool joined, const LobbyLookerNotice& notice) {
+  uint32_t window = 0;
+  {
+    std::lock_guard lock(lock_);
+    std::erase_if(presentLookers_, [&](const LobbyLookerNotice& n) { return n.UserId == notice.UserId; });
+    if (!joined) return;
+    presentLookers_.push_back(notice);
+    if (notice.UserId != ownUserId_) window = registered_;
+  }
+  if (window != 0) PostCopyData(window, LOBBY_CD_LOOKER_JOINED, RecordBytes(LookerRecord(notice)));
+}
+
 uint32_t LobbyStandin::Handle(platform::LobbyFrame& frame) {
   if (frame.code == UM_LOBBY_REGISTER) {
+    EnterData enter;
     {
       std::lock_guard lock(lock_);
       registered_ = frame.wparam;
+      enter = CurrentEnterData();
     }
     // The answer to a registration is the first enter data.
-    PostCopyData(frame.wparam, LOBBY_CD_ENTER, WriteEnterData(enter_));
+    PostCopyData(frame.wparam, LOBBY_CD_ENTER, WriteEnterData(enter));
     return 1;
   }
   if (frame.code == UM_LOBBY_SIGN) {

@@ -9,12 +9,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/lobby_cipher.h"
 #include "client/enter_data.h"
 #include "client/lobby_records.h"
 #include "platform/events.h"
 #include "platform/lobby_channel.h"
+#include "tools/table-file/lobby_watch.h"
 
 class LobbyStandin {
  public:
@@ -37,6 +39,13 @@ class LobbyStandin {
   // The reference of the last sign request, 0 before one came.
   uint32_t LastSignReference() const;
 
+  // Lookers-on come and go: from now on the enter data lists only those the
+  // table server told of (and the own user, when a looker-on), and each who
+  // joins once the client registered is passed on to it as a newcomer.
+  void TrackLookers(int32_t ownUserId);
+  // A table server's notice (any thread).
+  void OnLooker(bool joined, const LobbyLookerNotice& notice);
+
   // The window the client registered, 0 before it did.
   uint32_t RegisteredWindow() const;
   std::optional<ExitNotice> WaitExitNotice(uint32_t timeoutMs);
@@ -44,6 +53,10 @@ class LobbyStandin {
 
  private:
   uint32_t Handle(platform::LobbyFrame& frame);
+  // The enter data as it stands now (under lock_).
+  EnterData CurrentEnterData() const;
+  // The lobby's record of a looker-on: the one it was given, or the bare seat.
+  PlayerRecord LookerRecord(const LobbyLookerNotice& notice) const;
 
   const uint32_t window_;
   const EnterData enter_;
@@ -54,6 +67,9 @@ class LobbyStandin {
   uint32_t registered_ = 0;  // guarded by lock_, as are the three below
   std::optional<std::string> signText_;
   int32_t signUser_ = 0;
+  bool trackLookers_ = false;
+  int32_t ownUserId_ = 0;
+  std::vector<LobbyLookerNotice> presentLookers_;
   uint32_t lastSignReference_ = 0;
   std::optional<ExitNotice> exit_;
   platform::Event exitArrived_{platform::Event::Mode::ManualReset};

@@ -1,19 +1,22 @@
 // lobby-standin --window N [--key HEX] [--table T] [--player CHAIR:USERID:NAME]...
 //               [--looker CHAIR:USERID:NAME]... [--level-names A|B|C] [--timeout MS]
-//               [--table-file PATH] [--user USERID]
+//               [--table-file PATH] [--user USERID] [--server PORT]
 //
 // Plays the lobby for one client: prints "listening N" once the client can
 // connect, answers its registration with the enter data of the table given
 // (--table-file: the table, players and lookers-on of that file, the ones the
 // table server keeps), a request for a user's details with that user's
-// record, and, with --user, sign requests signed for that user. On its exit
-// notice it prints "exit kind=K window=W user=U table=T chair=C
+// record, and, with --user, sign requests signed for that user. --server
+// (with --table-file) watches that table at the table server on the port:
+// lookers-on are in the enter data only once they are there, and each who
+// comes later is passed on to the client. On its exit notice it prints "exit kind=K window=W user=U table=T chair=C
 // running=R" and ends. Exit status 1 when the client left without a notice
 // or none came in time, 2 for bad arguments or a handle already taken.
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,7 @@
 #include "platform/text.h"
 #include "tools/lobby-standin/lobby_standin.h"
 #include "tools/lobby-standin/table_enter_data.h"
+#include "tools/lobby-standin/table_watch.h"
 
 namespace {
 
@@ -40,7 +44,8 @@ bool ParsePlayer(std::string_view spec, bool lookerOn, PlayerRecord& out) {
 int Usage() {
   std::fprintf(stderr, "usage: lobby-standin --window N [--key HEX] [--table T] "
                        "[--player CHAIR:USERID:NAME]... [--looker CHAIR:USERID:NAME]... "
-                       "[--level-names A|B|C] [--timeout MS] [--table-file PATH] [--user USERID]\n");
+                       "[--level-names A|B|C] [--timeout MS] [--table-file PATH] [--user USERID] "
+                       "[--server PORT]\n");
   return 2;
 }
 
@@ -52,6 +57,8 @@ int main(int argc, char** argv) {
   LobbyKey key = kDefaultLobbyKey;
   EnterData enter;
   int32_t signUser = 0;
+  int32_t serverPort = 0;
+  std::optional<TableFile> tableFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     const std::string_view value = argv[i + 1];
@@ -82,8 +89,11 @@ int main(int argc, char** argv) {
       enter.table = fromFile.table;
       enter.players = fromFile.players;
       enter.lookers = fromFile.lookers;
+      tableFile = table;
     } else if (option == "--user") {
       signUser = platform::ParseInt(value);
+    } else if (option == "--server") {
+      serverPort = platform::ParseInt(value);
     } else if (option == "--timeout") {
       timeoutMs = static_cast<uint32_t>(platform::ParseInt(value));
     } else {
@@ -91,12 +101,21 @@ int main(int argc, char** argv) {
     }
   }
   if (window == 0 || argc % 2 == 0) return Usage();
+  if (serverPort != 0 && (!tableFile || serverPort < 0 || serverPort > 65535)) return Usage();
 
   LobbyStandin lobby(window, enter, key);
   if (signUser != 0) lobby.SetSignText("standin-sign-" + std::to_string(signUser), signUser);
   if (!lobby.Listen()) {
     std::fprintf(stderr, "lobby-standin: window %u is taken by another lobby\n", window);
     return 2;
+  }
+  TableWatch watch([&lobby](bool joined, const LobbyLookerNotice& notice) { lobby.OnLooker(joined, notice); });
+  if (serverPort != 0) {
+    lobby.TrackLookers(signUser);
+    if (!watch.Start(static_cast<uint16_t>(serverPort), tableFile->roomId, tableFile->tableNo)) {
+      std::fprintf(stderr, "lobby-standin: the table server on port %d does not answer\n", serverPort);
+      return 2;
+    }
   }
   std::printf("listening %u\n", window);
   std::fflush(stdout);

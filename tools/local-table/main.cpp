@@ -111,8 +111,8 @@ int Run(const Options& options, const fs::path& folder) {
     std::string listened;
     ChildProcess* lobby = children.Start(
         "lobby " + n, {options.lobby, "--window", std::to_string(window), "--table-file",
-                       tableFile.string(), "--user", std::to_string(seat.userId), "--timeout",
-                       "86400000"});
+                       tableFile.string(), "--user", std::to_string(seat.userId), "--server", port,
+                       "--timeout", "86400000"});
     if (!Listening(children, lobby, listened)) {
       std::fprintf(stderr, "hookgame-local-table: lobby %s did not start\n", n.c_str());
       return 1;

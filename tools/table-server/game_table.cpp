@@ -157,6 +157,9 @@ void GameTable::Leave(TableClient& client) {
   if (client.lookerOn) {
     std::erase(lookers_, &client);
     log_.Line("%s looker %d left", Name().c_str(), client.userId);
+    uint8_t left[4] = {};
+    StoreLEInt32(left, client.userId);
+    Broadcast(NTF_LOOKER_LEFT, left);
     CheckEmpty();
     return;
   }

@@ -37,6 +37,7 @@ class GameTable {
   void SetOnEmpty(std::function<void()> onEmpty) { onEmpty_ = std::move(onEmpty); }
   bool IsEmpty() const;
   bool IsRoundRunning() const { return rules_.IsPlaying(); }
+  const std::vector<TableClient*>& Lookers() const { return lookers_; }
 
   // Seats `client` at its chair (or as a looker-on of it); a player whose
   // seat was kept through a round after it vanished takes it back. The

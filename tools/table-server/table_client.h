@@ -16,4 +16,6 @@ struct TableClient {
   int32_t chair = -1;  // a looker-on's chair is the one watched
   bool lookerOn = false;
   GameTable* table = nullptr;
+  // A lobby stand-in that watches a table's lookers-on instead of entering.
+  bool lobbyWatcher = false;
 };

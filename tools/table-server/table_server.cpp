@@ -2,6 +2,7 @@
 
 #include "client/game_requests.h"
 #include "net/codec_flags.h"
+#include "tools/table-file/lobby_watch.h"
 #include "tools/table-server/game_code_names.h"
 #include "tools/table-server/server_version.h"
 
@@ -54,6 +55,7 @@ void TableServer::Shutdown() {
   for (auto& [id, client] : clients_) {
     if (client.table != nullptr) client.table->Leave(client);
   }
+  watchers_.clear();
   clients_.clear();
   tables_.clear();
 }
@@ -77,7 +79,8 @@ void TableServer::OnClosed(ServerConnection& connection, const std::string& reas
   log_.Line("conn %llu closed: %s", static_cast<unsigned long long>(connection.Id()), reason.c_str());
   auto it = clients_.find(connection.Id());
   if (it == clients_.end()) return;
-  if (it->second.table != nullptr) it->second.table->Leave(it->second);
+  LeaveTable(it->second);
+  for (auto& [key, watchers] : watchers_) std::erase(watchers, &it->second);
   clients_.erase(it);
 }
 
@@ -103,7 +106,7 @@ void TableServer::OnMessage(ServerConnection& connection, const SourceRecord& so
       if (client.table != nullptr) client.table->MarkReady(client);
       return Answer(client, source, kAnswerOk);
     case REQ_LEAVE_TABLE:
-      if (client.table != nullptr) client.table->Leave(client);
+      LeaveTable(client);
       return Answer(client, source, kAnswerOk);
     case REQ_ASK_LEAVE: return OnAskLeave(client, source);
     case REQ_GAME_RUNNING: return OnGameRunning(client, source);
@@ -112,6 +115,7 @@ void TableServer::OnMessage(ServerConnection& connection, const SourceRecord& so
     case REQ_CHAT_NO_ECHO: return RelayToTable<ChatRequest>(client, message, false);
     case REQ_CALL_PLAYER: return RelayToTable<CallPlayerRequest>(client, message, true);
     case REQ_GAME_MESSAGE: return OnGameMessage(client, source, message);
+    case REQ_LOBBY_WATCH: return OnLobbyWatch(client, source, message);
     case REQ_LATENCY_STATS:
     case REQ_TABLE_VALUE:
       return Answer(client, source, kAnswerOk);
@@ -142,7 +146,7 @@ void TableServer::OnEnter(TableClient& client, const SourceRecord& source, const
   EnterRequest enter;
   if (!ReadRecord(std::span<const uint8_t>(request.data), enter)) return Answer(client, source, ANS_ENTER_FAILED);
   const unsigned long long id = client.id;
-  if (client.table != nullptr) {
+  if (client.table != nullptr || client.lobbyWatcher) {
     log_.Line("conn %llu refuse enter: entered already", id);
     return Answer(client, source, ANS_ENTER_FAILED);
   }
@@ -168,6 +172,51 @@ void TableServer::OnEnter(TableClient& client, const SourceRecord& source, const
     return;
   }
   Answer(client, source, ANS_ENTER_OK, state);
+  if (client.lookerOn) TellWatchers({enter.RoomId, enter.TableNo}, NTF_LOBBY_LOOKER_JOINED, client);
+}
+
+void TableServer::OnLobbyWatch(TableClient& client, const SourceRecord& source, const MessageRecord& request) {
+  LobbyWatchRequest watch;
+  if (!ReadRecord(std::span<const uint8_t>(request.data), watch)) return Answer(client, source, ANS_FAILED);
+  if (client.table != nullptr || client.lobbyWatcher) {
+    log_.Line("conn %llu drop: a second watch or a watch from a table's client",
+              static_cast<unsigned long long>(client.id));
+    return Answer(client, source, ANS_FAILED);
+  }
+  client.lobbyWatcher = true;
+  const TableKey key{watch.RoomId, watch.TableNo};
+  watchers_[key].push_back(&client);
+  log_.Line("conn %llu watches table %d.%d for its lobby", static_cast<unsigned long long>(client.id),
+            watch.RoomId, watch.TableNo);
+  // The answer lists the lookers-on already there, so the stand-in knows them
+  // before its client asks for the enter data.
+  std::vector<uint8_t> present;
+  if (const auto table = tables_.find(key); table != tables_.end()) {
+    for (const TableClient* looker : table->second->Lookers()) {
+      const auto bytes = RecordBytes(LobbyLookerNotice{.UserId = looker->userId, .Chair = looker->chair});
+      present.insert(present.end(), bytes.begin(), bytes.end());
+    }
+  }
+  Answer(client, source, kAnswerOk, present);
+}
+
+void TableServer::TellWatchers(TableKey key, int32_t code, const TableClient& looker) {
+  const auto it = watchers_.find(key);
+  if (it == watchers_.end()) return;
+  MessageRecord message;
+  message.header.code = code;
+  message.data = Bytes(LobbyLookerNotice{.UserId = looker.userId, .Chair = looker.chair});
+  NetBuffer chunks;
+  if (!server_.Compose(message, chunks)) return;
+  for (TableClient* watcher : it->second) watcher->connection->Notify(chunks);
+}
+
+void TableServer::LeaveTable(TableClient& client) {
+  GameTable* table = client.table;
+  if (table == nullptr) return;
+  const TableKey key{table->RoomId(), table->TableNo()};
+  table->Leave(client);
+  if (client.lookerOn) TellWatchers(key, NTF_LOBBY_LOOKER_LEFT, client);
 }
 
 void TableServer::OnAskLeave(TableClient& client, const SourceRecord& source) {

@@ -54,6 +54,11 @@ class TableServer : public MessageServer::Handler {
   void OnAskLeave(TableClient& client, const SourceRecord& source);
   void OnGameRunning(TableClient& client, const SourceRecord& source);
   void OnResync(TableClient& client, const SourceRecord& source);
+  // A lobby stand-in's watch of a table: the lookers-on there now, then each
+  // who comes or goes.
+  void OnLobbyWatch(TableClient& client, const SourceRecord& source, const MessageRecord& request);
+  void TellWatchers(TableKey key, int32_t code, const TableClient& looker);
+  void LeaveTable(TableClient& client);
   // Chat and call requests go to the table's clients.
   template <class R>
   void RelayToTable(TableClient& client, const MessageRecord& request, bool toSender);
@@ -68,6 +73,7 @@ class TableServer : public MessageServer::Handler {
   const ServerLog& log_;
   std::vector<TableFile> tableFiles_;
   std::map<TableKey, std::unique_ptr<GameTable>> tables_;
+  std::map<TableKey, std::vector<TableClient*>> watchers_;
   std::unordered_map<uint64_t, TableClient> clients_;
   MessageServer server_;
 };
