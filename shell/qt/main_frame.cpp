@@ -24,6 +24,7 @@
 #include "shell/qt/player_view.h"
 #include "shell/qt/score_board_view.h"
 #include "shell/qt/sound_settings_dialog.h"
+#include "shell/qt/window_screenshot.h"
 
 namespace {
 // The own player's key at a stand-alone table.
@@ -44,6 +45,7 @@ MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, HookGameSkinManager& 
   AttachScene();
   app_.SetMainWindow(Frame().handle());
   app_.SetMainWindowRaiser([this] { BringToFront(); });
+  SetScreenGrabber([this] { return WindowScreenBits(*this); });
   if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(&Frame());
   connect(&engine, &SkinEngine::skinChanged, this, [this] { ApplySkinToPanes(); });
 }
@@ -52,6 +54,7 @@ MainFrame::~MainFrame() {
   if (TableNotifyHandler* handler = app_.GetNotifyHandler()) handler->SetMainFrame(nullptr);
   app_.SetMainWindow(0);
   app_.SetMainWindowRaiser(nullptr);
+  SetScreenGrabber(nullptr);
   app_.SetScoreBoard(nullptr);
   app_.SetGameChatView(nullptr, nullptr);
   app_.SetPlayerResultsSink(nullptr);

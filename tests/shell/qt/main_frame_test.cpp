@@ -11,6 +11,7 @@
 #include "client/lobby_link.h"
 #include "client/lobby_messages.h"
 #include "client/qt/column_list_ctrl.h"
+#include "client/screenshot.h"
 #include "client/qt/owner_draw_menu.h"
 #include "client/qt/popup_notify_dialog.h"
 #include "shell/qt/hook_game_skin_manager.h"
@@ -23,9 +24,11 @@
 #include "shell/hook_game_app.h"
 #include "shell/qt/player_details_dialog.h"
 #include "shell/qt/operate_bar.h"
+#include "shell/chat/qt/chat_view.h"
 #include "shell/qt/player_view.h"
 #include "tests/client/qt/qt_test_support.h"
 #include "tests/platform/fake_desktop.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -83,6 +86,11 @@ TEST_F(MainFrameTest, TheLobbysDetailsShowInOneDialogLeftOfThePlayerPaneAtTheGam
   EXPECT_EQ(dialog->frameGeometry().right() + 1, players.x() - 5);
   EXPECT_EQ(dialog->frameGeometry().top(), game.y());
   EXPECT_EQ(dialog->size(), QSize(PlayerDetailsDialog::kWidth, PlayerDetailsDialog::kHeight));
+
+  // A watched chair outside the table has no name.
+  looker.Chair = 99;
+  LobbyDetails(looker);
+  EXPECT_EQ(dialog->ItemText(1056), QString());
 
   // Hidden, then a seated player's details: the same dialog again, and the
   // watched line is the record's own.
@@ -171,6 +179,25 @@ TEST_F(MainFrameTest, TheGameBringsTheWindowBackMaximised) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
+}
+
+TEST_F(MainFrameTest, AScreenshotHoldsTheMainWindowOnlyTheRightWayUp) {
+  platform_test::ScratchDir dir;
+  const std::string path = dir.path() + "shot.jpg";
+  ASSERT_TRUE(SaveScreenshotJpeg(path, 95));
+  const QImage saved(QString::fromStdString(path));
+  const QImage window = frame.grab().toImage();
+  ASSERT_EQ(saved.size(), window.size());
+  // The dark game pane at the top left, the white chat at the bottom right.
+  const QPoint game = frame.GamePane().mapTo(&frame, QPoint(20, 20));
+  const QPoint chat = frame.Chat()->mapTo(&frame, QPoint(20, 20));
+  for (const QPoint at : {game, chat}) {
+    const QColor a = saved.pixelColor(at), b = window.pixelColor(at);
+    EXPECT_NEAR(a.red(), b.red(), 24) << at.x() << "," << at.y();
+    EXPECT_NEAR(a.green(), b.green(), 24);
+    EXPECT_NEAR(a.blue(), b.blue(), 24);
+  }
+  EXPECT_GT(qAbs(window.pixelColor(game).lightness() - window.pixelColor(chat).lightness()), 100);
 }
 
 }  // namespace
