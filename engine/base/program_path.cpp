@@ -14,6 +14,12 @@ bool FileExists(std::string_view path) {
   return !path.empty() && path.size() < kMaxEnginePath && platform::FileExists(path);
 }
 
+std::optional<std::string> ReadProgramResource(int number, std::string_view extension) {
+  const std::string path = GetProgramPath("res\\" + std::to_string(number) + std::string(extension));
+  if (path.empty()) return std::nullopt;
+  return platform::ReadWholeFile(path);
+}
+
 bool ProgramFileExists(std::string_view name) {
   std::string path = GetProgramPath(name);
   return !path.empty() && FileExists(path);

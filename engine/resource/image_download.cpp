@@ -6,20 +6,24 @@
 #include "engine/resource/resource_types.h"
 #include "platform/desktop.h"
 
-std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,
-                                                     std::string_view body) {
+std::optional<DownloadedImage> DecodePictureBytes(std::string_view extension, std::string_view bytes) {
   DownloadedImage picture;
   picture.image.reset(new EngineImage);
   picture.image->colourKey = 0x00FF00FF;
   picture.image->flags = kImageColourKey;
-  const std::string extension = GetFileExtension(url);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
-  bool decoded = extension == ".pps"
-                     ? DecodePps(bytes, body.size(), *picture.image, &picture.paletteName) != 0
-                     : ImageDecoder::DecodeMemory(bytes, body.size(), extension, *picture.image) != 0;
-  decoder.width = decoded ? picture.image->width : 0;
-  decoder.height = decoded ? picture.image->height : 0;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const bool decoded = extension == ".pps"
+                           ? DecodePps(data, bytes.size(), *picture.image, &picture.paletteName) != 0
+                           : ImageDecoder::DecodeMemory(data, bytes.size(), extension, *picture.image) != 0;
   if (!decoded) return std::nullopt;
+  return picture;
+}
+
+std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,
+                                                     std::string_view body) {
+  std::optional<DownloadedImage> picture = DecodePictureBytes(GetFileExtension(url), body);
+  decoder.width = picture ? picture->image->width : 0;
+  decoder.height = picture ? picture->image->height : 0;
   return picture;
 }
 

@@ -22,8 +22,12 @@ struct DownloadedImage {
   std::string paletteName;
 };
 
-// Any thread. Decodes the body by the URL's lower-cased extension (".pps"
-// with the engine's own reader, others with the ImageDecoder) and stores the
+// Any thread. Decodes picture bytes by their lower-cased file extension
+// (".pps" with the engine's own reader, others with the ImageDecoder);
+// nothing when they are no such picture.
+std::optional<DownloadedImage> DecodePictureBytes(std::string_view extension, std::string_view bytes);
+
+// Any thread. Decodes the body by the URL's extension as above and stores the
 // picture's size in `decoder` (0 x 0 when it does not decode). Nothing when
 // the body is no picture.
 std::optional<DownloadedImage> DecodeDownloadedImage(ImageDecoder& decoder, std::string_view url,

@@ -14,6 +14,7 @@
 #include "engine/sound/sound_player.h"
 #include "game/scene/scene_events.h"
 #include "game/scene/scene_object_queue.h"
+#include "game/scene/scene_pictures.h"
 #include "platform/path.h"
 #include "platform/timers.h"
 
@@ -30,6 +31,7 @@ constexpr int kEventLeftDown = 4;
 constexpr int kEventRightDown = 6;
 constexpr int kHudScreenLayer = 3;
 constexpr int kWaitingZ = 5002;
+constexpr int kWaitingPictureResource = 286;
 
 }  // namespace
 
@@ -82,6 +84,7 @@ void GameScene::OnLoopStart() {
     StartBackgroundMusic();
     sound_->SetMuted(!soundSettings_.effects);
   }
+  LoadProgramPicture(kWaitingPictureResource, "等待系统分桌", ".png");
   if (Entity* waiting = CreatePicture(kHudScreenLayer, kWaitingZ, "等待系统分桌")) {
     waiting->MoveTo(view.width / 2, view.height * 3 / 4);
     waiting_ = waiting->GetId();

@@ -7,10 +7,9 @@
 #include "client/qt/comm_wait_dialog.h"
 #include "shell/qt/hook_game_skin_manager.h"
 #include "client/skin/qt/skin_engine.h"
+#include "engine/base/program_path.h"
 #include "engine/sound/sound_library.h"
 #include "platform/desktop.h"
-#include "platform/file.h"
-#include "platform/text.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "shell/hook_game_app.h"
@@ -33,9 +32,7 @@ int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& st
   for (int i = 1; i < argc && !standalone; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
 
   // The program's own sounds are the wave files of "res\" by number.
-  GetSoundLibrary().SetProgramSoundFinder([](int id, std::string_view) {
-    return platform::ReadWholeFile(platform::Format("%sres\\%d.wav", GameClientApp::GetProgramDir().c_str(), id));
-  });
+  GetSoundLibrary().SetProgramSoundFinder([](int id, std::string_view) { return ReadProgramResource(id, ".wav"); });
   HookGameApp app(standalone, QGuiApplication::primaryScreen()->size().height());
   SkinEngine engine;
   HookGameSkinManager skins(engine, app.GetGameIniPath());

@@ -1,14 +1,20 @@
 #include "tests/game/scene/game_pictures.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/resource/engine_image.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/resource/resource_types.h"
 #include "game/mineral_catalogue.h"
+#include "platform/file.h"
+#include "platform/path.h"
+#include "tests/platform/picture_fixtures.h"
 
 namespace {
 
@@ -83,7 +89,7 @@ void RegisterGamePictures() {
       {"boss底", 300, 120, 1}, {"英雄BOSS", 296, 296, 1}, {"英雄模式", 80, 30, 1}, {"普通模式", 80, 30, 1},
       {"bomb", 30, 30, 8}, {"胜利", 200, 80, 1}, {"失败", 200, 80, 1}, {"Gui玩家光晕", 110, 36, 1},
       {"Gui排名", 60, 20, 1}, {"Gui命中率", 120, 60, 1}, {"皇冠", 40, 30, 1}, {"提示框", 200, 40, 1},
-      {"Gui时钟", 30, 30, 1}, {"等待系统分桌", 295, 28, 1}, {"岚栖开始", 90, 40, 1}, {"Gui重新开始", 90, 40, 1},
+      {"Gui时钟", 30, 30, 1}, {"岚栖开始", 90, 40, 1}, {"Gui重新开始", 90, 40, 1},
       {"岚栖数字14", 150, 20, 1}, {"岚栖数字15", 150, 20, 1}, {"岚栖数字16", 150, 20, 1},
       {"岚栖数字23", 150, 20, 1}, {"岚栖数字24", 80, 16, 1}, {"岚栖数字29", 80, 16, 1}, {"岚栖数字30", 80, 16, 1},
       {"减号", 10, 20, 1}, {"加号", 10, 20, 1}, {"scoreX", 10, 20, 1}, {"Gui游戏目标", 180, 30, 1},
@@ -117,3 +123,17 @@ void RegisterGamePictures() {
   }
 }
 
+
+void WriteProgramPicture(int number, int width, int height) {
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      rows.insert(rows.end(), {uint8_t(border ? 0x30 : 0xC0), uint8_t(border ? 0x40 : 0xB0), 0x50});
+    }
+  }
+  const std::string dir = platform::ProgramDir() + "res\\";
+  ASSERT_TRUE(platform::MakeDirectories(dir));
+  ASSERT_TRUE(platform::WriteWholeFile(dir + std::to_string(number) + ".png",
+                                       picture_fixtures::MakePng(width, height, picture_fixtures::kPngRgb, rows)));
+}

@@ -10,3 +10,6 @@
 uint32_t RegisterGamePicture(const std::string& name, int width, int height, int frames = 1);
 // Every picture the game loads by name, at a plausible size.
 void RegisterGamePictures();
+// The program's own picture resource res\<number>.png in the program folder:
+// an RGB box of one colour with a darker edge.
+void WriteProgramPicture(int number, int width, int height);

@@ -12,6 +12,7 @@ RoundTest::RoundTest() {
   ResetEngineClock();
   hooks.visible = true;
   RegisterGamePictures();
+  WriteProgramPicture(286, 295, 28);
 }
 
 RoundTest::~RoundTest() {
