@@ -85,7 +85,7 @@ std::optional<CursorImage> DecodeIconFile(std::string_view file) {
     single.append(data);
   }
   if (!DeclaredSizeAcceptable(single, png ? PictureFormat::kPng : PictureFormat::kIco)) return std::nullopt;
-  sdl::StartImageLibrary();
+  sdl::DecodeAllowance allowance;
   SDL_RWops* rw = sdl::OpenMemory(single);
   if (rw == nullptr) return std::nullopt;
   sdl::SurfacePtr surface(png ? IMG_LoadPNG_RW(rw) : type == 2 ? IMG_LoadCUR_RW(rw) : IMG_LoadICO_RW(rw));

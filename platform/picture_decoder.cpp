@@ -110,7 +110,7 @@ std::optional<DecodedPicture> DecodeAnimation(std::string_view bytes) {
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureFormat format) {
   if (!DeclaredSizeAcceptable(bytes, format)) return std::nullopt;
-  sdl::StartImageLibrary();
+  sdl::DecodeAllowance allowance;
   if (format == PictureFormat::kGif) return DecodeAnimation(bytes);
   return DecodeSingle(bytes, format);
 }

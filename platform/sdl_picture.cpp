@@ -6,12 +6,49 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/picture_header.h"
+
 namespace platform::sdl {
+namespace {
+
+// A picture at the cap as B,G,R,A, with room for row padding and alignment.
+constexpr size_t kMaxAllocation = kMaxPicturePixels * 4 + (size_t{1} << 20);
+
+SDL_malloc_func realMalloc;
+SDL_calloc_func realCalloc;
+SDL_realloc_func realRealloc;
+SDL_free_func realFree;
+thread_local int decoding = 0;  // allowances alive on this thread
+
+bool Allowed(size_t bytes) { return decoding == 0 || bytes <= kMaxAllocation; }
+
+void* CheckedMalloc(size_t bytes) { return Allowed(bytes) ? realMalloc(bytes) : nullptr; }
+void* CheckedCalloc(size_t count, size_t size) {
+  size_t bytes = 0;
+  if (__builtin_mul_overflow(count, size, &bytes) || !Allowed(bytes)) return nullptr;
+  return realCalloc(count, size);
+}
+void* CheckedRealloc(void* block, size_t bytes) { return Allowed(bytes) ? realRealloc(block, bytes) : nullptr; }
 
 void StartImageLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_TIF); });
+  std::call_once(once, [] {
+    // The library's own functions stay behind the checks (frees go straight
+    // to them), so blocks allocated before this are freed as they were made.
+    SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+    SDL_SetMemoryFunctions(CheckedMalloc, CheckedCalloc, CheckedRealloc, realFree);
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_TIF);
+  });
 }
+
+}  // namespace
+
+DecodeAllowance::DecodeAllowance() {
+  StartImageLibrary();
+  ++decoding;
+}
+
+DecodeAllowance::~DecodeAllowance() { --decoding; }
 
 SDL_RWops* OpenMemory(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;

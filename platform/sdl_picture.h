@@ -1,6 +1,7 @@
 #pragma once
 // What the picture and cursor decoders share of the image library: its
-// one-time start, owned surfaces and the copy into B,G,R,A bytes.
+// one-time start with its allocations checked while a picture decodes, owned
+// surfaces and the copy into B,G,R,A bytes.
 
 #include <SDL2/SDL.h>
 
@@ -17,8 +18,18 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// Loads the format libraries once, from whichever thread comes first.
-void StartImageLibrary();
+// Loads the format libraries once, from whichever thread comes first, and
+// while it lives the image library's allocations on this thread are checked
+// before they are made: none may be larger than a picture at the size cap.
+// A decoder then fails where a size that no header check can see (one deep
+// in the data) would have it take gigabytes.
+class DecodeAllowance {
+ public:
+  DecodeAllowance();
+  ~DecodeAllowance();
+  DecodeAllowance(const DecodeAllowance&) = delete;
+  DecodeAllowance& operator=(const DecodeAllowance&) = delete;
+};
 
 // A read-only stream over the bytes; null when they are too long for it.
 SDL_RWops* OpenMemory(std::string_view bytes);

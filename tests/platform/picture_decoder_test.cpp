@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "picture_fixtures.h"
 #include "platform/picture_header.h"
 
@@ -212,6 +215,59 @@ TEST(PictureDecoder, GifFrameSizeIsCheckedBesideThePicturesSize) {
   broken[frame + 10] = 40;
   broken.insert(frame + 11, std::string("\x0A,\0\0\0\0\x02\x5C\x32\x35\0", 11));
   EXPECT_FALSE(DeclaredSizeAcceptable(broken, PictureFormat::kGif));
+}
+
+// The largest block the image library was given while it lived.
+class LargestLibraryBlock {
+ public:
+  LargestLibraryBlock() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    largest_ = 0;
+  }
+  ~LargestLibraryBlock() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  size_t Bytes() const { return largest_; }
+
+ private:
+  static void* Seen(void* block, size_t bytes) {
+    if (block != nullptr) largest_ = std::max(largest_, bytes);
+    return block;
+  }
+  static void* Malloc(size_t bytes) { return Seen(malloc_(bytes), bytes); }
+  static void* Calloc(size_t n, size_t size) { return Seen(calloc_(n, size), n * size); }
+  static void* Realloc(void* block, size_t bytes) { return Seen(realloc_(block, bytes), bytes); }
+  static inline SDL_malloc_func malloc_;
+  static inline SDL_calloc_func calloc_;
+  static inline SDL_realloc_func realloc_;
+  static inline SDL_free_func free_;
+  static inline size_t largest_ = 0;
+};
+
+// Once a frame has its pixels the decoder reads on after the data block it
+// stopped in, so a frame can hide in the unread rest of the data, out of any
+// header check's sight: its size (1.6 G pixels here) must still not be
+// allocated.
+TEST(PictureDecoder, AFrameHiddenInTheUnreadRestOfTheLastOnesDataGetsNoMemory) {
+  std::string gif = MakeGif(2, 1, std::vector<uint8_t>(12), {{{1, 2}, 0, -1}});
+  const size_t frame = gif.find(',');
+  ASSERT_NE(frame, std::string::npos);
+  const size_t rest = frame + 12 + uint8_t(gif[frame + 11]);  // after the first data block
+  std::string hidden(",\0\0\0\0", 5);
+  PutLe16(hidden, 54995);
+  PutLe16(hidden, 29056);
+  hidden.push_back(0);
+  gif.insert(rest, static_cast<char>(hidden.size()) + hidden);
+  EXPECT_TRUE(DeclaredSizeAcceptable(gif, PictureFormat::kGif));
+
+  ASSERT_TRUE(DecodePicture(MakePng(1, 1, kPngRgb, {1, 2, 3}), PictureFormat::kPng));  // the library is started
+  LargestLibraryBlock largest;
+  const std::optional<DecodedPicture> picture = DecodePicture(gif, PictureFormat::kGif);
+  EXPECT_LT(largest.Bytes(), platform::kMaxPicturePixels * 4 + (size_t{1} << 20));
+  // What the decoder makes of the rest is its own affair; the first frame may stay.
+  if (picture) {
+    EXPECT_EQ(picture->width, 2);
+    EXPECT_EQ(picture->frames.size(), 1u);
+  }
 }
 
 TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
