@@ -58,6 +58,14 @@ void OnHang(int) {
   _exit(3);
 }
 
+// A target's own checks end in a trap or an abort, which the sanitizers leave
+// alone: the input is saved before the signal ends the process.
+void OnFatalSignal(int signal) {
+  SaveCurrent();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 void Run(const std::string& input) {
   current = &input;
   alarm(kHangSeconds);
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
                 std::filesystem::path(argv[0]).filename().c_str());
   __sanitizer_set_death_callback(SaveCurrent);
   std::signal(SIGALRM, OnHang);
+  for (int signal : {SIGILL, SIGABRT}) std::signal(signal, OnFatalSignal);
 
   for (const std::string& input : given) Run(input);
   std::vector<std::string> corpus = FuzzSeeds();
