@@ -30,6 +30,7 @@
 #include "shell/qt/score_board_view.h"
 #include "shell/qt/test_control.h"
 #include "tests/client/qt/qt_test_support.h"
+#include "tests/shell/qt/main_window_pixels.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -86,7 +87,9 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
 
   bool roundRan = false;
-  QImage shot;
+  MainWindowShot shot{.screenWidth = screen.width,
+                      .smallScreen = screen.height <= 600,
+                      .skinFolder = std::string(HG_PROGRAM_DIR) + "skins/skin1/"};
   std::unique_ptr<Driver> driver;
   char name[] = "hookgame", flag[] = "--standalone";
   char* argv[] = {name, flag, nullptr};
@@ -110,8 +113,9 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           rightHeights = {window->Operate().height(), window->ScoreBoard().height(), window->PlayerPane().height()};
           rightLeft = window->Operate().mapTo(window, QPoint(0, 0)).x();
           chatHeight = window->Chat()->height();
-          shot = window->grab().toImage();
-          SaveShot(shot, ("main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height)).c_str());
+          shot.image = window->grab().toImage();
+          shot.outerSplitter = window->Outer().mapTo(window, QPoint(0, 0));
+          SaveShot(shot.image, ("main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height)).c_str());
           Entity* picture = scene->StartButton()->GetPicture();
           PostClick(window->GamePane(), QPointF(picture->GetX(), picture->GetY()));
           return true;
@@ -133,7 +137,8 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(roundRan);
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_FALSE(shot.image.isNull());
+  ExpectMainWindowPixels(shot);
   // The game pane at its width, then the 5-pixel bar, then the right column.
   const int gameWidth = GetTableViewWidth(screen.width, screen.height <= 600);
   EXPECT_EQ(paneWidth, gameWidth);
