@@ -1,10 +1,9 @@
-// The executor: one flat statement at a time.
+// The executor: one decoded statement at a time.
 
 #include <climits>
 #include <string>
 #include <string_view>
 
-#include "engine/base/text_helpers.h"
 #include "engine/script/script_instance.h"
 #include "engine/script/script_statements.h"
 #include "engine/script/script_text.h"
@@ -14,6 +13,8 @@ namespace {
 
 // Error texts quote the code that follows; a toast shows no more than this.
 constexpr size_t kQuotedCode = 1024;
+
+const TypedValue kEmptyItem;
 
 std::string Formatted(const char* pattern, std::string_view a) {
   return platform::Format(pattern, static_cast<int>(a.size()), a.data());
@@ -38,104 +39,185 @@ uint8_t TypeOfDeclared(int declared) {
   }
 }
 
-// +1 where a body opens, -1 where one closes, 0 elsewhere (the caller skips
-// quoted text). A loop's body has no '{' of its own (the compiler dropped
-// it), so its marker statement opens it instead; without that, a loop nested
-// in a skipped body would close the body early.
-int BraceAt(std::string_view text, size_t at) {
-  char c = text[at];
-  if (c == '{') return 1;
-  if (c == '}') return -1;
-  if (c != '%') return 0;
-  std::string_view rest = text.substr(at);
-  return rest.starts_with("%WhileStart%") || rest.starts_with("%ForStart%") ? 1 : 0;
+// Operation's answer into `out` when both texts are integers and the left
+// operand is integer-like, from the integers alone.
+void IntegerOperation(ScriptOperator op, int l, int r, uint8_t flag, TypedValue& out) {
+  switch (op) {
+    case ScriptOperator::kAdd:
+      return out.SetInt(WrapAdd(l, r), flag);
+    case ScriptOperator::kSubtract:
+      return out.SetInt(WrapSubtract(l, r), flag);
+    case ScriptOperator::kMultiply:
+      return out.SetInt(WrapMultiply(l, r), flag);
+    case ScriptOperator::kDivide:
+      return out.SetInt(SafeDivide(l, r), flag);
+    case ScriptOperator::kRemainder:
+      return out.SetInt(SafeRemainder(l, r));
+    case ScriptOperator::kGreater:
+      return out.SetBool(l > r);
+    case ScriptOperator::kGreaterEqual:
+      return out.SetBool(l >= r);
+    case ScriptOperator::kLess:
+      return out.SetBool(l < r);
+    case ScriptOperator::kEqual:
+      return out.SetBool(l == r);
+    case ScriptOperator::kNotEqual:
+      return out.SetBool(l != r);
+    case ScriptOperator::kLessEqual:
+      return out.SetBool(l <= r);
+    case ScriptOperator::kAnd:
+      return out.SetBool(l != 0 && r != 0);
+    case ScriptOperator::kOr:
+      return out.SetBool(l != 0 || r != 0);
+    case ScriptOperator::kBitAnd:
+      return out.SetUnsigned(static_cast<uint32_t>(l) & static_cast<uint32_t>(r));
+    case ScriptOperator::kBitOr:
+      return out.SetUnsigned(static_cast<uint32_t>(l) | static_cast<uint32_t>(r));
+    case ScriptOperator::kUnknown:
+      break;
+  }
 }
 
-// The next body brace outside quotes at or after `from` (npos when none), with
-// its sign in `brace`. `from` must lie outside quotes.
-size_t NextBrace(std::string_view text, size_t from, int* brace) {
-  bool quoted = false;
-  for (size_t at = from; at < text.size(); ++at) {
-    if (text[at] == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    *brace = BraceAt(text, at);
-    if (*brace != 0) return at;
+TypedValue Operation(ScriptOperator op, const TypedValue& l, const TypedValue& r) {
+  switch (op) {
+    case ScriptOperator::kAdd:
+      return l + r;
+    case ScriptOperator::kSubtract:
+      return l - r;
+    case ScriptOperator::kMultiply:
+      return l * r;
+    case ScriptOperator::kDivide:
+      return l / r;
+    case ScriptOperator::kRemainder:
+      return TypedValue::FromInt(SafeRemainder(l.ToInt(), r.ToInt()));
+    case ScriptOperator::kGreater:
+      return TypedValue::FromBool(l.ToInt() > r.ToInt());
+    case ScriptOperator::kGreaterEqual:
+      return TypedValue::FromBool(l >= r);
+    case ScriptOperator::kLess:
+      return TypedValue::FromBool(l < r);
+    case ScriptOperator::kEqual:
+      return TypedValue::FromBool(l == r);
+    case ScriptOperator::kNotEqual:
+      return TypedValue::FromBool(l != r);
+    case ScriptOperator::kLessEqual:
+      return TypedValue::FromBool(l < r || l == r);
+    case ScriptOperator::kAnd:
+      return TypedValue::FromBool(l.ToBool() != 0 && r.ToBool() != 0);
+    case ScriptOperator::kOr:
+      return TypedValue::FromBool(l.ToBool() != 0 || r.ToBool() != 0);
+    case ScriptOperator::kBitAnd:
+      return TypedValue::FromUnsigned(static_cast<uint32_t>(l.ToInt()) & static_cast<uint32_t>(r.ToInt()));
+    case ScriptOperator::kBitOr:
+      return TypedValue::FromUnsigned(static_cast<uint32_t>(l.ToInt()) | static_cast<uint32_t>(r.ToInt()));
+    case ScriptOperator::kUnknown:
+      break;
   }
-  return std::string_view::npos;
+  return TypedValue();
 }
 
 }  // namespace
 
-int ScriptInstance::ExecuteStatement() {
-  std::string_view text = Text();
-  if (position_ >= text.size()) {
+inline const ScriptStatement& ScriptInstance::StatementHere() {
+  const ScriptProgram& program = *program_;
+  if (index_ < program.Size() && program.At(index_).start == position_) return program.At(index_);
+  return FindStatement();
+}
+
+const ScriptStatement& ScriptInstance::FindStatement() {
+  const ScriptProgram& program = *program_;
+  index_ = program.IndexAt(position_);
+  if (index_ != kNoIndex) return program.At(index_);
+  // Only a jump to a position a script computed, or a body end between
+  // the statements, lands here.
+  decodedHere_ = program.DecodeAt(position_);
+  return decodedHere_;
+}
+
+void ScriptInstance::GoTo(size_t position, uint32_t indexHint) {
+  position_ = position;
+  index_ = indexHint;
+}
+
+int ScriptInstance::ExecuteStatements(uint64_t allowed, uint64_t& ran) {
+  for (;;) {
+    uint64_t step = 0;
+    int status = ExecuteStatement(allowed, step);
+    ran += step;
+    allowed -= step;
+    if (status != SCRIPT_NEXT || allowed == 0) return status;
+  }
+}
+
+int ScriptInstance::ExecuteStatement(uint64_t allowed, uint64_t& ran) {
+  ran = 1;
+  if (position_ >= program_->TextSize()) {
     status_ = SCRIPT_DONE;
     return status_;
   }
   if (status_ == SCRIPT_WAITING || status_ == SCRIPT_DONE) return status_;
   status_ = SCRIPT_NEXT;
-  size_t used = 0;
-  TypedValue word = ReadWord(text, position_, used);
-  position_ += used;
-  std::string_view w = word.IsUnset() ? std::string_view() : std::string_view(word.GetText());
+  const ScriptStatement& s = StatementHere();
+  if (s.startsOperation && allowed >= 3) {
+    // The stack it leaves is dropped at once when a push follows and may run.
+    RunOperation(s, !(s.operationFeedsPush && allowed > 3));
+    ran = 3;
+    return status_;
+  }
+  GoTo(s.next, s.nextIndex);
+  if (s.failed) return FailReading(s);
 
-  switch (StatementKindOf(w)) {
+  switch (s.kind) {
     case StatementKind::kVariable:
-      return ReadVariable(false);
+      return ReadVariable(s, false);
     case StatementKind::kGlobalVariable:
-      return ReadVariable(true);
+      return ReadVariable(s, true);
     case StatementKind::kReceive:
-      return Receive();
+      return ReceiveList(s);
     case StatementKind::kPush:
-      return Push();
+      return Push(s);
     case StatementKind::kCall:
-      return CallStatement();
+      return CallStatement(s);
     case StatementKind::kJump:
-      return Jump();
+      return Jump(s);
     case StatementKind::kMark:
-      return Mark();
+      SetLocal(s.name, s.value);
+      return status_;
     case StatementKind::kOperate:
-      return Operate();
+      return Operate(s);
     case StatementKind::kHeader:
-      return Header();
+      return Header(s);
     case StatementKind::kEnd:
       status_ = 0;
-      position_ = 0;
+      GoTo(0, 0);
       return SCRIPT_DONE;
     case StatementKind::kVersion:
-      return Version();
+      return Version(s);
     case StatementKind::kMatch:
-      return Match();
+      return Match(s);
     case StatementKind::kBranch:
-      return Branch();
+      return Branch(s);
     case StatementKind::kElse:
-      return Else();
+      return Else(s);
     case StatementKind::kWhileStart:
-      return OpenBlock(static_cast<int>(position_));
+      return OpenBlock(static_cast<int>(s.next), s.nextIndex);
     case StatementKind::kWhileTest:
-      return LoopTest(true);
+      return LoopTest(s, true);
     case StatementKind::kBreak:
-      return Break();
+      return Break(s);
     case StatementKind::kForStart: {
-      if (OpenBlock(static_cast<int>(position_)) == SCRIPT_ERROR) return status_;
-      // The step is skipped the first time round.
-      size_t begin = text.find("%ForBeGin%", position_);
-      position_ = begin == std::string_view::npos ? text.size() : begin + std::string_view("%ForBeGin%").size();
+      if (OpenBlock(static_cast<int>(s.next), s.nextIndex) == SCRIPT_ERROR) return status_;
+      GoTo(static_cast<size_t>(program_->ForBeginTarget(s)), program_->TargetIndex(s.target));
       return status_;
     }
     case StatementKind::kForBegin:
       return status_;
     case StatementKind::kForTest:
-      return LoopTest(false);
-    case StatementKind::kBlockOpen: {
-      if (OpenBlock(0) == SCRIPT_ERROR) return status_;
-      size_t semicolon = FindOutsideQuotes(text, ';', position_);
-      position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
+      return LoopTest(s, false);
+    case StatementKind::kBlockOpen:
+      // A failure stays right after the '{'.
+      if (OpenBlock(0, kNoIndex) == SCRIPT_ERROR) GoTo(s.after, kNoIndex);
       return status_;
-    }
     case StatementKind::kBlockClose:
       return BlockEnd();
     case StatementKind::kParallel:
@@ -157,221 +239,154 @@ int ScriptInstance::ExecuteStatement() {
       declaredType_ = kDeclaredHandle;
       return status_;
     case StatementKind::kUnknown:
-      break;
+      break;  // a stray ';' or an overlong word: the unknown words failed reading
   }
-  if (w.empty()) {
-    // A stray ';' or a word too long to be a statement: move on.
-    if (used == 0) ++position_;
-    return status_;
-  }
-  return Fail(Formatted("脚本调用了一个无法识别的符号:%.*s!", w));
+  return status_;
 }
 
-int ScriptInstance::ReadVariable(bool global) {
+int ScriptInstance::FailReading(const ScriptStatement& s) {
+  if (!s.headerNameTooLong) return Fail(s.error);
+  // Read again: the error quotes the text up to the next ';'.
   std::string error;
   size_t used = 0;
-  TypedValue name = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (name.IsUnset()) return Fail(error);
-  TypedValue value = ReadSuffix(Text(), position_, used, error);
-  position_ += used;
-  if (value.IsUnset()) return Fail(error);
+  ReadFunctionName(Text(), s.after, used, error);
+  return Fail(error);
+}
+
+int ScriptInstance::ReadVariable(const ScriptStatement& s, bool global) {
   if (!global) {
-    SetLocal(name, value);
+    SetLocal(s.name, s.value);
     return status_;
   }
-  if (interpreter_ == nullptr) return Fail(Formatted("脚本%.*s全局变量%.*s重复定义!", name_.GetText(), name.GetText()));
+  std::string_view name = s.name.key.GetText();
+  if (interpreter_ == nullptr) return Fail(Formatted("脚本%.*s全局变量%.*s重复定义!", name_.GetText(), name));
   ScriptVariables& globals = interpreter_->GetGlobals();
-  if (!globals.emplace(TypedValue::FromText(name.GetText()), value).second) {
-    return Fail(Formatted("脚本%.*s全局变量%.*s重复定义!", name_.GetText(), name.GetText()));
+  if (!globals.emplace(s.name.key, s.value).second) {
+    return Fail(Formatted("脚本%.*s全局变量%.*s重复定义!", name_.GetText(), name));
   }
   return status_;
 }
 
-int ScriptInstance::Receive() { return ReceiveList(position_); }
-
-int ScriptInstance::ReceiveList(size_t listStart) {
-  std::string_view text = Text();
-  size_t at = listStart;
-  size_t index = 0;
-  bool named = false;  // a name since the last comma
-  while (at < text.size() && text[at] != ')' && text[at] != ';') {
-    char c = text[at];
-    if (c == ',') {
-      if (!named) return Fail("传入：接受参数名不能为空!");
-      named = false;
-      ++at;
-      continue;
+int ScriptInstance::ReceiveList(const ScriptStatement& s) {
+  // A failure stays where the list begins.
+  for (size_t index = 0; index < s.names.size(); ++index) {
+    if (index >= stack_.size()) {
+      GoTo(s.listAt, kNoIndex);
+      return Fail(Formatted("%.*s:GetParamValue错误,传入参数不足!", name_.GetText()));
     }
-    if (IsSeparatorChar(c)) {
-      ++at;
-      continue;
-    }
-    size_t end = at;
-    while (end < text.size() && !IsSeparatorChar(text[end])) ++end;
-    if (index >= stack_.size()) return Fail(Formatted("%.*s:GetParamValue错误,传入参数不足!", name_.GetText()));
-    SetLocal(TypedValue::FromText(text.substr(at, end - at)), stack_[index++]);
-    named = true;
-    at = end;
+    SetLocal(s.names[index], stack_[index]);
   }
-  size_t semicolon = FindOutsideQuotes(text, ';', at);
-  position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
+  if (s.emptyName) {
+    GoTo(s.listAt, kNoIndex);
+    return Fail("传入：接受参数名不能为空!");
+  }
   return status_;
 }
 
-int ScriptInstance::Push() {
-  std::string_view text = Text();
-  size_t end = FindOutsideQuotes(text, ';', position_);
-  if (end == std::string_view::npos) end = text.size();
-  std::string_view list = text.substr(position_, end - position_);
-  position_ = end < text.size() ? end + 1 : end;
+int ScriptInstance::Push(const ScriptStatement& s) {
   stack_.clear();
-  while (!list.empty() && IsBlank(list.back())) list.remove_suffix(1);
-  if (list.empty()) return status_;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = FindOutsideQuotes(list, ',', start);
-    bool last = comma == std::string_view::npos;
-    std::string_view item = list.substr(start, last ? std::string_view::npos : comma - start);
-    while (!item.empty() && IsBlank(item.front())) item.remove_prefix(1);
-    while (!item.empty() && IsBlank(item.back())) item.remove_suffix(1);
-    if (item.empty()) {
-      stack_.emplace_back();
-    } else if (item.front() == '"') {
-      stack_.push_back(TypedValue::FromText(StripQuotes(item)));
-    } else {
-      auto local = locals_.find(TypedValue::FromText(item));
-      stack_.push_back(local != locals_.end() ? local->second : TypedValue::FromText(item));
-    }
-    if (last) break;
-    start = comma + 1;
-  }
+  for (const PushItem& item : s.items) stack_.push_back(ItemValue(item));
   return status_;
 }
 
-int ScriptInstance::CallStatement() {
-  std::string error;
-  size_t used = 0;
-  TypedValue name = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (name.IsUnset()) return Fail(error);
-  if (name.Length() > 0 && name.CharAt(0) == '@') {
-    name = GetValue(TypedValue::FromText(std::string_view(name.GetText()).substr(1)));
+int ScriptInstance::CallStatement(const ScriptStatement& s) {
+  if (s.indirect) {
+    function_.AssignText(ValueOf(s.name).GetText());
+  } else {
+    function_ = s.value;
   }
-  function_ = TypedValue::FromText(name.GetText());
   status_ = SCRIPT_CALL;
   return status_;
 }
 
-int ScriptInstance::Jump() {
-  std::string error;
-  size_t used = 0;
-  TypedValue label = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  auto target = locals_.find(TypedValue::FromText(label.GetText()));
-  if (label.IsUnset() || target == locals_.end()) return status_;
+int ScriptInstance::Jump(const ScriptStatement& s) {
+  if (s.noLabel) return status_;
+  const TypedValue* target = FindLocal(s.name);
+  if (target == nullptr) return status_;
   depth_ = 0;
-  int to = target->second.ToInt();
-  position_ = to < 0 ? Text().size() : static_cast<size_t>(to);
+  int to = target->ToInt();
+  GoTo(to < 0 ? Text().size() : static_cast<size_t>(to), kNoIndex);
   return status_;
 }
 
-int ScriptInstance::Mark() {
-  std::string error;
-  size_t used = 0;
-  TypedValue label = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (label.IsUnset()) return Fail(error);
-  SetLocal(label, TypedValue::FromUnsigned(static_cast<uint32_t>(position_)));
+int ScriptInstance::Operate(const ScriptStatement& s) {
+  if (stack_.size() < 2) return Fail(Formatted("运算传入参数不能小于2,%.*s", Rest(s.after)));
+  if (s.op == ScriptOperator::kUnknown) return Fail(Formatted("无法匹配的运算操作符%.*s!", s.value.GetText()));
+  Compute(s.op, stack_[0], stack_[1], stack_[0]);
+  stack_.resize(1);
   return status_;
 }
 
-int ScriptInstance::Operate() {
-  std::string error;
-  size_t used = 0;
-  std::string_view rest = Rest();
-  // Up to the ';': the operator may hold '=' ("==", "<=").
-  TypedValue op = ReadSuffix(Text(), position_, used, error);
-  position_ += used;
-  if (stack_.size() < 2) return Fail(Formatted("运算传入参数不能小于2,%.*s", rest));
-  TypedValue l = stack_[0];
-  TypedValue r = stack_[1];
+inline void ScriptInstance::Compute(ScriptOperator op, const TypedValue& a, const TypedValue& b,
+                                    TypedValue& out) const {
   uint8_t type = TypeOfDeclared(declaredType_);
+  int l = 0;
+  int r = 0;
+  // Integers typed as integers, by the declaration or by their texts.
+  if ((type == TV_UNSET || type == TV_INT || type == TV_UNSIGNED) && a.KnownInt(l) && b.KnownInt(r)) {
+    IntegerOperation(op, l, r, a.Flag(), out);
+    return;
+  }
+  out = ComputeTyped(op, a, b, type);
+}
+
+TypedValue ScriptInstance::ComputeTyped(ScriptOperator op, const TypedValue& a, const TypedValue& b,
+                                        uint8_t type) const {
+  TypedValue typedL = a;
+  TypedValue typedR = b;
   if (type == TV_UNSET) {
-    l.SniffType();
-    r.SniffType();
+    typedL.SniffType();
+    typedR.SniffType();
   } else {
-    l.SetType(type, l.Flag());
-    r.SetType(type, r.Flag());
+    typedL.SetType(type, a.Flag());
+    typedR.SetType(type, b.Flag());
   }
-  std::string_view o = op.GetText();
-  TypedValue result;
-  if (o == "+") {
-    result = l + r;
-  } else if (o == "-") {
-    result = l - r;
-  } else if (o == "*") {
-    result = l * r;
-  } else if (o == "/") {
-    result = l / r;
-  } else if (o == "%") {
-    result = TypedValue::FromInt(SafeRemainder(l.ToInt(), r.ToInt()));
-  } else if (o == ">") {
-    result = TypedValue::FromBool(l.ToInt() > r.ToInt());
-  } else if (o == ">=") {
-    result = TypedValue::FromBool(l >= r);
-  } else if (o == "<") {
-    result = TypedValue::FromBool(l < r);
-  } else if (o == "==") {
-    result = TypedValue::FromBool(l == r);
-  } else if (o == "!=") {
-    result = TypedValue::FromBool(l != r);
-  } else if (o == "<=") {
-    result = TypedValue::FromBool(l < r || l == r);
-  } else if (o == "&&") {
-    result = TypedValue::FromBool(l.ToBool() != 0 && r.ToBool() != 0);
-  } else if (o == "||") {
-    result = TypedValue::FromBool(l.ToBool() != 0 || r.ToBool() != 0);
-  } else if (o == "&") {
-    result = TypedValue::FromUnsigned(static_cast<uint32_t>(l.ToInt()) & static_cast<uint32_t>(r.ToInt()));
-  } else if (o == "|") {
-    result = TypedValue::FromUnsigned(static_cast<uint32_t>(l.ToInt()) | static_cast<uint32_t>(r.ToInt()));
-  } else {
-    return Fail(Formatted("无法匹配的运算操作符%.*s!", o));
+  return Operation(op, typedL, typedR);
+}
+
+inline const TypedValue& ScriptInstance::ItemValue(const PushItem& item) {
+  switch (item.kind) {
+    case PushItem::kEmpty:
+      return kEmptyItem;
+    case PushItem::kQuoted:
+      return item.name.key;
+    case PushItem::kName:
+      break;
   }
-  stack_.clear();
-  stack_.push_back(result);
+  // Locals only: a global's name goes as its text.
+  TypedValue* local = FindLocal(item.name);
+  if (local == nullptr) return item.name.key;
+  local->LearnForm();  // once for the value, not for every copy that is pushed
+  return *local;
+}
+
+void ScriptInstance::RunOperation(const ScriptStatement& push, bool keepStack) {
+  const TypedValue& l = ItemValue(push.items[0]);
+  const TypedValue& r = ItemValue(push.items[1]);
+  // As the three leave it: the result in the receiving name and on the stack.
+  TypedValue& result = LocalFor(push.name);
+  Compute(push.op, l, r, result);
+  if (keepStack) {
+    stack_.resize(1);
+    stack_[0] = result;
+  }
+  GoTo(push.operationNext, push.operationNextIndex);
+}
+
+int ScriptInstance::Header(const ScriptStatement& s) {
+  name_ = s.value;
+  return ReceiveList(s);
+}
+
+int ScriptInstance::Version(const ScriptStatement& s) {
+  if (s.version > 1.0) return Fail("脚本版本号过高,请换用更高级的脚本解释器!");
+  version_ = s.version;
   return status_;
 }
 
-int ScriptInstance::Header() {
-  std::string error;
-  size_t used = 0;
-  TypedValue name = ReadFunctionName(Text(), position_, used, error);
-  position_ += used;
-  if (name.IsUnset()) return Fail(error);
-  if (name.Length() == 0) return Fail("脚本名为空!");
-  name_ = name;
-  return ReceiveList(position_);
-}
-
-int ScriptInstance::Version() {
-  std::string error;
-  size_t used = 0;
-  TypedValue version = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (version > 1.0) return Fail("脚本版本号过高,请换用更高级的脚本解释器!");
-  version_ = version.ToReal();
-  return status_;
-}
-
-int ScriptInstance::Match() {
-  std::string error;
-  size_t used = 0;
-  TypedValue name = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  TypedValue value = GetValue(name);
-  if (name.IsUnset() || value.IsUnset()) return Fail("匹配语句不能匹配空.");
+int ScriptInstance::Match(const ScriptStatement& s) {
+  const TypedValue& value = ValueOf(s.name);
+  if (value.IsUnset()) return Fail("匹配语句不能匹配空.");
   std::string_view text = Text();
   constexpr std::string_view kEnd = "匹配完毕";
   size_t end = text.find(kEnd, position_);
@@ -385,50 +400,34 @@ int ScriptInstance::Match() {
     size_t after = at + label.size();
     if (after < text.size() && text[after] != ';' && !IsBlank(text[after])) continue;
     size_t semicolon = FindOutsideQuotes(text, ';', after);
-    position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
+    GoTo(semicolon == std::string_view::npos ? text.size() : semicolon + 1, kNoIndex);
     return status_;
   }
-  position_ = endOfEnd + 1;
+  GoTo(endOfEnd + 1, kNoIndex);
   return status_;
 }
 
-bool ScriptInstance::SkipBody(bool opened) {
-  std::string_view text = Text();
-  long long depth = opened ? 1 : 0;
-  bool seenOpen = opened;
-  int brace = 0;
-  for (size_t at = NextBrace(text, position_, &brace); at != std::string_view::npos;
-       at = NextBrace(text, at + 1, &brace)) {
-    if (brace > 0) {
-      ++depth;
-      seenOpen = true;
-    } else if (brace < 0 && seenOpen && --depth == 0) {
-      size_t semicolon = FindOutsideQuotes(text, ';', at + 1);
-      position_ = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
-      return true;
-    }
-  }
-  return false;
+bool ScriptInstance::SkipBody(const ScriptStatement& s, bool opened) {
+  int64_t target = program_->SkipTarget(s, opened);
+  if (target < 0) return false;
+  GoTo(static_cast<size_t>(target), program_->TargetIndex(s.target));
+  return true;
 }
 
-std::string_view ScriptInstance::Rest() const {
-  return platform::GbkCut(Text().substr(position_ < Text().size() ? position_ : Text().size()), kQuotedCode);
+std::string_view ScriptInstance::Rest(size_t from) const {
+  return platform::GbkCut(Text().substr(from < Text().size() ? from : Text().size()), kQuotedCode);
 }
 
-int ScriptInstance::Branch() {
-  std::string error;
-  size_t used = 0;
-  TypedValue name = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (GetValue(name).ToBool() != 0) return status_;
-  if (!SkipBody(false)) return Fail(Formatted("条件句括号匹配错误!%.*s", Rest()));
+int ScriptInstance::Branch(const ScriptStatement& s) {
+  if (ValueOf(s.name).ToBool() != 0) return status_;
+  if (!SkipBody(s, false)) return Fail(Formatted("条件句括号匹配错误!%.*s", Rest(position_)));
   return status_;
 }
 
-int ScriptInstance::Else() {
-  if (stack_.empty()) return Fail(Formatted("Else语法错误，缺乏前置条件%.*s", Rest()));
+int ScriptInstance::Else(const ScriptStatement& s) {
+  if (stack_.empty()) return Fail(Formatted("Else语法错误，缺乏前置条件%.*s", Rest(position_)));
   if (PopValue().ToBool() == 0) return status_;
-  if (!SkipBody(false)) return Fail(Formatted("条件句Else括号匹配错误!%.*s", Rest()));
+  if (!SkipBody(s, false)) return Fail(Formatted("条件句Else括号匹配错误!%.*s", Rest(position_)));
   return status_;
 }
 
@@ -436,7 +435,7 @@ int ScriptInstance::BlockEnd() {
   if (depth_ == 0) return Fail("右括号匹配错误!少了一个左括号,大哥!");
   int top = blocks_[depth_ - 1];
   if (top != 0) {
-    position_ = static_cast<size_t>(top);
+    GoTo(static_cast<size_t>(top), blockIndexes_[depth_ - 1]);
     return status_;
   }
   stack_.clear();
@@ -445,47 +444,31 @@ int ScriptInstance::BlockEnd() {
   return status_;
 }
 
-int ScriptInstance::LoopTest(bool isWhile) {
-  std::string error;
-  size_t used = 0;
-  TypedValue name = ReadPrefix(Text(), position_, used, error);
-  position_ += used;
-  if (GetValue(name).ToBool() != 0) return status_;
-  if (!SkipBody(true)) {
-    return Fail(Formatted(isWhile ? "While条件句括号匹配错误!%.*s" : "条件句括号匹配错误!%.*s", Rest()));
+int ScriptInstance::LoopTest(const ScriptStatement& s, bool isWhile) {
+  if (ValueOf(s.name).ToBool() != 0) return status_;
+  if (!SkipBody(s, true)) {
+    return Fail(Formatted(isWhile ? "While条件句括号匹配错误!%.*s" : "条件句括号匹配错误!%.*s", Rest(position_)));
   }
   if (depth_ > 0) --depth_;
   return status_;
 }
 
-int ScriptInstance::Break() {
+int ScriptInstance::Break(const ScriptStatement& s) {
   if (depth_ == 0) return status_;
-  std::string_view text = Text();
-  long long level = 0;
-  int brace = 0;
-  for (size_t at = NextBrace(text, position_, &brace); at != std::string_view::npos;
-       at = NextBrace(text, at + 1, &brace)) {
-    if (brace > 0) {
-      ++level;
-    } else if (brace < 0) {
-      if (level > 0) {
-        --level;
-        continue;
-      }
-      // This brace closes the block on top of the stack.
-      if (depth_ == 0) break;
-      int top = blocks_[--depth_];
-      if (top != 0) {
-        position_ = at + 1;
-        return status_;
-      }
+  // Each closing brace ends the block on top of the stack, up to a loop's.
+  const std::vector<uint32_t>& closes = program_->ClosingBraces(s);
+  for (size_t k = 0; k < closes.size() && depth_ > 0; ++k) {
+    if (blocks_[--depth_] != 0) {
+      GoTo(closes[k] + size_t{1}, kNoIndex);
+      return status_;
     }
   }
-  return Fail(Formatted("跳出失败!%.*s", Rest()));
+  return Fail(Formatted("跳出失败!%.*s", Rest(position_)));
 }
 
-int ScriptInstance::OpenBlock(int entry) {
+int ScriptInstance::OpenBlock(int entry, uint32_t entryIndex) {
   if (depth_ >= kBlockDepth) return Fail("段落嵌套过多!");
+  blockIndexes_[depth_] = entryIndex;
   blocks_[depth_++] = entry;
   return status_;
 }

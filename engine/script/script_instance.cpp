@@ -1,26 +1,43 @@
 #include "engine/script/script_instance.h"
 
 #include <climits>
+#include <memory>
+#include <utility>
 
 #include "engine/script/script_text.h"
 #include "platform/text.h"
 
+namespace {
+
+// What an instance runs before it is loaded: nothing.
+const std::shared_ptr<const ScriptProgram>& NoProgram() {
+  static const std::shared_ptr<const ScriptProgram> empty = std::make_shared<const ScriptProgram>();
+  return empty;
+}
+
+}  // namespace
+
+ScriptInstance::ScriptInstance() : program_(NoProgram()) {}
+
 ScriptInstance::ScriptInstance(const ScriptInstance& compiled)
     : DataBlock(),
       parameterCount_(compiled.parameterCount_),
-      code_(compiled.code_),
+      program_(compiled.program_),
       name_(compiled.name_),
       version_(compiled.version_),
+      locals_(program_->SlotCount()),
       interpreter_(compiled.interpreter_) {}
 
 bool ScriptInstance::Load(const TypedValue& code) {
-  code_ = code;
+  program_ = std::make_shared<const ScriptProgram>(code);
   version_ = 1.0;
   position_ = 0;
+  index_ = 0;
   status_ = 0;
   depth_ = 0;
   stack_.clear();
-  locals_.clear();
+  locals_.assign(program_->SlotCount(), Local());
+  namedLocals_.clear();
   error_ = TypedValue();
   name_ = TypedValue();
   parameterCount_ = 0;
@@ -93,21 +110,32 @@ TypedValue ScriptInstance::GetStackValue(size_t index) const {
   return index < stack_.size() ? stack_[index] : TypedValue();
 }
 
-TypedValue ScriptInstance::GetValue(const TypedValue& name) const {
-  TypedValue key = TypedValue::FromText(name.GetText());
-  auto local = locals_.find(key);
-  if (local != locals_.end()) return local->second;
-  if (interpreter_ != nullptr) {
-    const ScriptVariables& globals = interpreter_->GetGlobals();
-    auto global = globals.find(key);
-    if (global != globals.end()) return global->second;
-  }
-  return key;
+ScriptName ScriptInstance::NameOf(const TypedValue& name) const {
+  return ScriptName{TypedValue::FromText(name.GetText()), program_->SlotOf(name.GetText())};
 }
 
-void ScriptInstance::SetLocal(const TypedValue& name, const TypedValue& value) {
-  locals_[TypedValue::FromText(name.GetText())] = value;
+const TypedValue* ScriptInstance::FindNamedLocal(const ScriptName& name) const {
+  auto it = namedLocals_.find(name.key.GetText());
+  return it != namedLocals_.end() ? &it->second : nullptr;
 }
+
+const TypedValue& ScriptInstance::ValueOf(const ScriptName& name) const {
+  if (const TypedValue* local = FindLocal(name)) return *local;
+  if (interpreter_ != nullptr) {
+    const ScriptVariables& globals = interpreter_->GetGlobals();
+    auto global = globals.find(name.key);
+    if (global != globals.end()) return global->second;
+  }
+  return name.key;
+}
+
+void ScriptInstance::SetNamedLocal(const ScriptName& name, TypedValue&& value) {
+  namedLocals_[name.key.GetText()] = std::move(value);
+}
+
+TypedValue ScriptInstance::GetValue(const TypedValue& name) const { return ValueOf(NameOf(name)); }
+
+void ScriptInstance::SetLocal(const TypedValue& name, const TypedValue& value) { SetLocal(NameOf(name), value); }
 
 int ScriptInstance::Fail(std::string text) {
   SetError(std::move(text));

@@ -86,7 +86,7 @@ bool ScriptInterpreter::IsRunning(const ScriptInstance* instance) const {
 }
 
 int ScriptInterpreter::RunInstance(ScriptInstance* instance) {
-  for (uint64_t statements = 0;; ++statements) {
+  for (uint64_t statements = 0;;) {
     if (statements >= statementBudget_) {
       const TypedValue name = instance->GetScriptName();
       EngineLog("Script %.*s ran %llu statements without waiting and was ended",
@@ -95,7 +95,8 @@ int ScriptInterpreter::RunInstance(ScriptInstance* instance) {
       FinishInstance(instance);
       return SCRIPT_ERROR;
     }
-    int status = instance->ExecuteStatement();
+    int status = instance->ExecuteStatements(statementBudget_ - statements, statements);
+    if (status == SCRIPT_NEXT) continue;
     if (status == SCRIPT_DONE) break;
     if (status == SCRIPT_CALL) status = CallFunction(instance);
     if (status == SCRIPT_SUSPENDED || status == SCRIPT_WAITING) return status;

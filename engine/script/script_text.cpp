@@ -61,7 +61,9 @@ TypedValue ReadWord(std::string_view text, size_t start, size_t& consumed) {
     return TypedValue::FromText(text.substr(at, 1));
   }
   size_t end = at;
-  while (end < text.size() && !IsBlank(text[end]) && text[end] != '(' && text[end] != ';' && text[end] != '{') {
+  // Past kMaxWord bytes the word fails however long it is: no need to read on.
+  while (end < text.size() && end - at <= kMaxWord && !IsBlank(text[end]) && text[end] != '(' && text[end] != ';' &&
+         text[end] != '{') {
     ++end;
   }
   if (end - at > kMaxWord) {

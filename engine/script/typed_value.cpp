@@ -52,24 +52,61 @@ int SafeRemainder(int l, int r) {
   return l % r;
 }
 
-TypedValue TypedValue::FromInt(int value, uint8_t flag) { return TypedValue(IntText(value), TV_INT, flag); }
+void TypedValue::WriteText() const {
+  if (pending_ == kIntText) {
+    text_ = IntText(int_);
+  } else {
+    text_ = int_ != 0 ? "TRUE" : "FALSE";
+  }
+  pending_ = kWritten;
+}
+
+std::string& TypedValue::EditText() {
+  GetText();
+  form_ = kFormUnknown;
+  return text_;
+}
+
+TypedValue TypedValue::FromInt(int value, uint8_t flag) {
+  TypedValue out;
+  out.SetInt(value, flag);
+  return out;
+}
 TypedValue TypedValue::FromBool(bool value, uint8_t flag) {
-  return TypedValue(value ? "TRUE" : "FALSE", TV_BOOL, flag);
+  TypedValue out;
+  out.SetBool(value, flag);
+  return out;
 }
 TypedValue TypedValue::FromReal(double value, uint8_t flag) { return TypedValue(RealText(value), TV_REAL, flag); }
 TypedValue TypedValue::FromUnsigned(uint32_t value, uint8_t flag) {
-  return TypedValue(UnsignedText(value), TV_UNSIGNED, flag);
+  TypedValue out;
+  out.SetUnsigned(value, flag);
+  return out;
 }
+
+void TypedValue::SetLargeUnsigned(uint32_t value, uint8_t flag) {
+  AssignString(UnsignedText(value));
+  type_ = TV_UNSIGNED;
+  flag_ = flag;
+  // Digits only: it sniffs as an integer, and ToInt clamps it to the int range.
+  int_ = INT_MAX;
+  form_ = kFormInt;
+}
+
 TypedValue TypedValue::FromText(std::string_view text) { return TypedValue(std::string(text), TV_STRING, 0); }
 
 void TypedValue::AssignText(std::string_view text) {
   text_.assign(text);
+  pending_ = kWritten;
+  form_ = kFormUnknown;
   type_ = TV_STRING;
   flag_ = 0;
 }
 
 void TypedValue::AssignString(std::string_view text) {
   text_.assign(text);
+  pending_ = kWritten;
+  form_ = kFormUnknown;
   type_ = TV_STRING;
 }
 
@@ -79,17 +116,20 @@ uint8_t TypedValue::SetType(uint8_t type, uint8_t flag) {
   return type_;
 }
 
-int TypedValue::ToInt() const { return platform::ParseInt(text_); }
+int TypedValue::ToInt() const { return form_ == kFormInt ? int_ : platform::ParseInt(GetText()); }
 
-double TypedValue::ToReal() const { return platform::ParseDouble(text_); }
+double TypedValue::ToReal() const {
+  return pending_ == kIntText ? static_cast<double>(int_) : platform::ParseDouble(GetText());
+}
 
 int TypedValue::ToBool() const {
+  if (form_ == kFormInt || pending_ == kBoolText) return int_;
   if (text_ == "TRUE") return 1;
   if (text_ == "FALSE") return 0;
   return ToInt();
 }
 
-void TypedValue::SniffType() {
+void TypedValue::ReadForm() {
   bool point = false;
   for (size_t i = 0; i < text_.size(); ++i) {
     char c = text_[i];
@@ -99,52 +139,63 @@ void TypedValue::SniffType() {
     } else if ((c == '+' || c == '-') && i == 0) {
       continue;
     } else {
-      type_ = TV_STRING;
+      form_ = kFormString;
       return;
     }
   }
-  type_ = point ? TV_REAL : TV_INT;
+  if (point) {
+    form_ = kFormReal;
+    return;
+  }
+  int_ = platform::ParseInt(text_);
+  form_ = kFormInt;
+}
+
+void TypedValue::SniffType() {
+  LearnForm();
+  type_ = form_ == kFormInt ? TV_INT : form_ == kFormReal ? TV_REAL : TV_STRING;
 }
 
 size_t TypedValue::FindUnquoted(char c, size_t start) const {
+  const std::string& text = GetText();
   bool quoted = false;
-  for (size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '"') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') {
       quoted = !quoted;
-    } else if (!quoted && i >= start && text_[i] == c) {
+    } else if (!quoted && i >= start && text[i] == c) {
       return i;
     }
   }
-  return text_.size();
+  return text.size();
 }
 
 TypedValue& TypedValue::Append(const TypedValue& other) {
-  text_ += other.text_;
+  EditText() += other.GetText();
   type_ = other.type_;
   flag_ = other.flag_;
   return *this;
 }
 
 TypedValue& TypedValue::Append(std::string_view text) {
-  text_ += text;
+  EditText() += text;
   type_ = TV_STRING;
   return *this;
 }
 
 TypedValue& TypedValue::AppendInt(int value) {
-  text_ += IntText(value);
+  EditText() += IntText(value);
   type_ = TV_INT;
   return *this;
 }
 
 TypedValue& TypedValue::AppendReal(double value) {
-  text_ += RealText(value);
+  EditText() += RealText(value);
   type_ = TV_REAL;
   return *this;
 }
 
 TypedValue& TypedValue::AppendUnsigned(uint32_t value) {
-  text_ += UnsignedText(value);
+  EditText() += UnsignedText(value);
   type_ = TV_UNSIGNED;
   return *this;
 }

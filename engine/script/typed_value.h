@@ -1,8 +1,12 @@
 #pragma once
 // The one value type of the script interpreter, also used by the controls and
 // the chat: a text with a type code that says how to read it. Every value is
-// kept as text and numbers are converted on every operation; the arithmetic
-// and comparison operators take their kind from the left operand's type.
+// a text; the arithmetic and comparison operators take their kind from the
+// left operand's type. What the text reads as (SniffType's answer and an
+// integer's value) is remembered once known, so a number made by FromInt or
+// read once is not read from its text again, and an integer's text is only
+// written when something asks for it. Like the interpreter, a value belongs
+// to one thread: even reading the text of a new number may write it.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,19 +34,30 @@ class TypedValue {
   // A TV_STRING value with flag 0.
   static TypedValue FromText(std::string_view text);
 
+  // As FromInt, FromBool and FromUnsigned, into this value.
+  void SetInt(int value, uint8_t flag = 0) { SetNumber(value, TV_INT, flag, kIntText); }
+  void SetBool(bool value, uint8_t flag = 0) { SetNumber(value ? 1 : 0, TV_BOOL, flag, kBoolText); }
+  void SetUnsigned(uint32_t value, uint8_t flag = 0) {
+    if (value > static_cast<uint32_t>(INT32_MAX)) return SetLargeUnsigned(value, flag);
+    SetNumber(static_cast<int>(value), TV_UNSIGNED, flag, kIntText);
+  }
+
   // Both make the value TV_STRING; AssignText clears the flag, AssignString keeps it.
   void AssignText(std::string_view text);
   void AssignString(std::string_view text);
   uint8_t SetType(uint8_t type, uint8_t flag);
   void ClearType() { type_ = TV_UNSET; }
 
-  const std::string& GetText() const { return text_; }
-  size_t Length() const { return text_.size(); }
+  const std::string& GetText() const {
+    if (pending_ != kWritten) WriteText();
+    return text_;
+  }
+  size_t Length() const { return GetText().size(); }
   uint8_t Type() const { return type_; }
   uint8_t Flag() const { return flag_; }
   bool IsUnset() const { return type_ == TV_UNSET; }
   // The caller keeps the position within the text.
-  char CharAt(size_t position) const { return text_[position]; }
+  char CharAt(size_t position) const { return GetText()[position]; }
 
   // atoi and atof of the text, independent of the process's locale. An
   // integer beyond the int range is clamped to it.
@@ -52,6 +67,16 @@ class TypedValue {
   int ToBool() const;
   // TV_INT, TV_REAL or TV_STRING by the text's bytes.
   void SniffType();
+  // Reads the text once, as SniffType does, without changing the type, so
+  // that later SniffType and ToInt calls need not read it.
+  void LearnForm() {
+    if (form_ == kFormUnknown) ReadForm();
+  }
+  // True when the text is known to sniff as TV_INT, with ToInt's answer.
+  bool KnownInt(int& value) const {
+    value = int_;
+    return form_ == kFormInt;
+  }
   // The first `c` at or after `start` outside double quotes; the length when none.
   size_t FindUnquoted(char c, size_t start) const;
 
@@ -63,11 +88,34 @@ class TypedValue {
   TypedValue& AppendUnsigned(uint32_t value);
 
  private:
-  TypedValue(std::string text, uint8_t type, uint8_t flag) : text_(std::move(text)), type_(type), flag_(flag) {}
+  // What the text sniffs as; kFormInt also means int_ is ToInt's answer.
+  enum Form : uint8_t { kFormUnknown, kFormInt, kFormReal, kFormString };
 
-  std::string text_;
+  TypedValue(std::string text, uint8_t type, uint8_t flag) : text_(std::move(text)), type_(type), flag_(flag) {}
+  // Texts still to be written from int_: IntText, or "TRUE" or "FALSE".
+  enum Pending : uint8_t { kWritten, kIntText, kBoolText };
+
+  // Makes the value one whose text is written from `value` when first read.
+  void SetNumber(int value, uint8_t type, uint8_t flag, Pending pending) {
+    text_.clear();
+    type_ = type;
+    flag_ = flag;
+    int_ = value;
+    form_ = pending == kIntText ? kFormInt : kFormString;
+    pending_ = pending;
+  }
+  void SetLargeUnsigned(uint32_t value, uint8_t flag);
+  void WriteText() const;
+  void ReadForm();
+  // The text to change: written first, and what it read as forgotten.
+  std::string& EditText();
+
+  mutable std::string text_;
+  int32_t int_ = 0;
   uint8_t type_ = TV_UNSET;
   uint8_t flag_ = 0;  // carried along by copies, never decided on
+  uint8_t form_ = kFormUnknown;
+  mutable uint8_t pending_ = kWritten;
 };
 
 // Text forms of the numeric types.

@@ -176,6 +176,67 @@ TEST_F(ScriptExecutorTest, StatementErrorsAreReported) {
   EXPECT_EQ(in->errors, std::vector<std::string>{"<break;break;>   脚本运行错误,无名不存在!<break;break>"});
 }
 
+TEST_F(ScriptExecutorTest, TheBudgetCountsEveryStatement) {
+  // Each pass runs nine statements (the test's three, the addition's three,
+  // the record's two and the '}'); the first record is the run's twelfth.
+  struct Case {
+    uint64_t budget;
+    size_t records;
+  } cases[] = {{9, 0}, {10, 0}, {11, 0}, {12, 1}, {20, 1}, {21, 2}, {29, 2}, {30, 3}};
+  for (const Case& c : cases) {
+    Reset();
+    in->SetStatementBudget(c.budget);
+    EXPECT_EQ(Run("i = 0;\r\n当 (1) { i = i + 1; 记录(i); }"), SCRIPT_ERROR);
+    ASSERT_EQ(in->records.size(), c.records) << c.budget;
+    if (c.records > 0) {
+      EXPECT_EQ(in->records.back(), std::to_string(c.records));
+    }
+  }
+}
+
+TEST_F(ScriptExecutorTest, MarksHoldBytePositionsAndJumpsGoToAnyOfThem) {
+  // A jump by n bytes from the mark lands inside the text to record, and
+  // runs what is written there.
+  const std::string body =
+      "标记 L;\r\n记录(L);\r\n如果 (n > 0) { P = L + n; n = 0; 跳转 P; }\r\n记录(\"; 传出 中; 函数 记录; 返回;\");";
+  const std::string code = in->CompileScript("脚本开始 测试(n);\r\n" + body + "\r\n脚本结束;").GetText();
+  const size_t mark = code.find("标记 L;") + std::string("标记 L;").size();
+  const size_t inside = code.find("\"; 传出 中") + 1;
+  ASSERT_LT(mark, inside);
+  Run(body, std::to_string(inside - mark), "n");
+  EXPECT_EQ(in->records, (Records{std::to_string(mark), "中"}));
+  Reset();
+  Run(body, "0", "n");
+  EXPECT_EQ(in->records, (Records{std::to_string(mark), "; 传出 中; 函数 记录; 返回;"}));
+  EXPECT_TRUE(in->errors.empty());
+}
+
+// "设" gives the local named by its argument a value, "读" records a local's value.
+class HostInterpreter : public TestInterpreter {
+ public:
+  int CallGameFunction(ScriptInstance* instance) override {
+    const std::string name = instance->GetStackValue(0).GetText();
+    if (instance->GetFunctionName() == "设") {
+      instance->SetLocal(TypedValue::FromText(name), TypedValue::FromText("外值"));
+    } else if (instance->GetFunctionName() == "读") {
+      records.push_back(instance->GetValue(TypedValue::FromText(name)).GetText());
+    } else {
+      return TestInterpreter::CallGameFunction(instance);
+    }
+    instance->ClearStack();
+    return SCRIPT_NEXT;
+  }
+};
+
+TEST(ScriptLocalsTest, TheHostAndTheScriptShareLocals) {
+  HostInterpreter in;
+  in.LoadScripts(TypedValue::FromText(
+      "脚本开始 共();\r\n设(\"甲\");\r\n记录(甲);\r\n乙 = 5 + 1;\r\n读(\"乙\");\r\n设(\"丙\");\r\n读(\"丙\");\r\n脚本结束;"));
+  EXPECT_EQ(in.RunScriptByName("共", ""), SCRIPT_DONE);
+  EXPECT_EQ(in.records, (Records{"外值", "6", "外值"}));
+  EXPECT_TRUE(in.errors.empty());
+}
+
 TEST_F(ScriptExecutorTest, SerialCallWaitsForTheCalledScript) {
   in->LoadScripts(TypedValue::FromText(
       "脚本开始 外();\r\n 内(5);\r\n 传入 a, b;\r\n 记录(a, b);\r\n脚本结束;\r\n"

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -68,6 +69,42 @@ TEST(TypedValueTest, ConversionsReadLikeTheCLibrary) {
     EXPECT_DOUBLE_EQ(v.ToReal(), c.asReal) << c.text;
     EXPECT_EQ(v.ToBool(), c.asBool) << c.text;
   }
+}
+
+// Numbers write their texts late and values remember what their texts read
+// as: either way a value must read exactly as one made from its text.
+TEST(TypedValueTest, RememberedNumbersReadAsTheirTexts) {
+  TypedValue learned = TypedValue::FromText("12");
+  learned.LearnForm();
+  TypedValue changed = learned;
+  changed.Append("a");  // what "12" read as no longer holds
+  TypedValue assigned = TypedValue::FromInt(5);
+  assigned.AssignString("-3");
+  const TypedValue made[] = {TypedValue::FromInt(-42),        TypedValue::FromInt(INT_MIN), TypedValue::FromBool(true),
+                             TypedValue::FromBool(false),     TypedValue::FromUnsigned(7),  TypedValue::FromUnsigned(4294967295u),
+                             TypedValue::FromUnsigned(2147483648u), learned,            changed,
+                             assigned};
+  for (const TypedValue& value : made) {
+    const std::string text = TypedValue(value).GetText();
+    const TypedValue plain = TypedValue::FromText(text);
+    EXPECT_EQ(value.ToInt(), plain.ToInt()) << text;
+    EXPECT_DOUBLE_EQ(value.ToReal(), plain.ToReal()) << text;
+    EXPECT_EQ(value.ToBool(), plain.ToBool()) << text;
+    TypedValue sniffed = value, sniffedPlain = plain;
+    sniffed.SniffType();
+    sniffedPlain.SniffType();
+    EXPECT_EQ(sniffed.Type(), sniffedPlain.Type()) << text;
+    // Appending to a value whose text is not written yet starts from that text.
+    TypedValue appended = value;
+    appended.Append(value);
+    EXPECT_EQ(appended.GetText(), text + text);
+    EXPECT_EQ(value.Length(), text.size());
+    EXPECT_EQ(TypedValue(value).FindUnquoted('2', 0), plain.FindUnquoted('2', 0)) << text;
+  }
+  TypedValue typed = TypedValue::FromInt(8);
+  typed.SetType(TV_REAL, 1);
+  EXPECT_EQ(typed.GetText(), "8");
+  EXPECT_DOUBLE_EQ(typed.ToReal(), 8.0);
 }
 
 TEST(TypedValueTest, SniffTypeReadsTheBytes) {
