@@ -1,10 +1,12 @@
 #include "net/net_socket.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 
 #include "net/chunk_stream.h"
 #include "net/frame_writer.h"
@@ -31,6 +33,8 @@ constexpr int kReadyTries = 51;
 constexpr uint32_t kReadyStepMs = 100;
 constexpr int kInFlightWaitSteps = 300;
 constexpr int kInFlightWaitStepMs = 10;
+// How long a request looks for its answer before it sleeps.
+constexpr std::chrono::microseconds kAnswerSpin{100};
 
 // Process-wide, so events of an earlier connection never match a later one.
 std::atomic<int32_t> nextConnectionSerial{0};
@@ -157,12 +161,15 @@ bool NetSocket::OnReadable() {
     void OnMessage(const SourceRecord& source, MessageRecord&& message) override {
       self->PostEvent(source, std::move(message));
     }
+    // Runs under the receiver's response lock: the waiting request is woken
+    // only once Process has returned.
     void OnAnswer(int32_t messageId, MessageRecord&& answer) override {
       std::lock_guard<std::mutex> guard(context->answerLock);
       context->answer = std::move(answer);
-      context->answerId = messageId;
-      context->answerEvent.Set();
+      context->answerId.store(messageId, std::memory_order_release);
+      answered = true;
     }
+    bool answered = false;
   } sink;
   sink.self = this;
   sink.context = context.get();
@@ -197,10 +204,18 @@ bool NetSocket::OnReadable() {
     }
     if (firstData.event != nullptr) continue;
     context->receiveBuffer.Append(block, static_cast<size_t>(n));
-    if (!context->receiver.Process(context->receiveBuffer, origin, sink)) {
+    bool ok = context->receiver.Process(context->receiveBuffer, origin, sink);
+    if (sink.answered) {
+      sink.answered = false;
+      context->answerEvent.Set();
+    }
+    if (!ok) {
       PostConnectionEvent(NET_EVENT_ERROR);
       return true;
     }
+    // A short read drained the socket: the next poll says when there is more,
+    // without one more call that would only say "not yet".
+    if (static_cast<size_t>(n) < sizeof block) return true;
   }
   return true;
 }
@@ -279,6 +294,16 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
   }
   if (!waits) return RequestStatus::Sent;
 
+  // A near peer answers within a few tens of microseconds: looking for the
+  // answer that long, giving the core away between looks, saves the sleep and
+  // the wake-up. A thread with a waiter (the UI thread) waits through it.
+  if (!platform::HasBlockingWaiter()) {
+    auto until = std::chrono::steady_clock::now() + kAnswerSpin;
+    do {
+      if (TakeAnswer(*context, id, answer)) return RequestStatus::Answered;
+      sched_yield();
+    } while (std::chrono::steady_clock::now() < until);
+  }
   uint32_t start = platform::GetTickCount();
   for (;;) {
     uint32_t spent = static_cast<uint32_t>(platform::TickDiff(platform::GetTickCount(), start));
@@ -286,15 +311,19 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
     // On the UI thread this keeps the program's windows painting (but no input).
     if (platform::BlockingWait(stopEvent_, context->answerEvent, left) != platform::WaitResult::Second)
       return RequestStatus::TimedOut;
-    std::lock_guard<std::mutex> guard(context->answerLock);
-    if (context->answerId == id) {
-      if (answer != nullptr) *answer = std::move(context->answer);
-      context->answer = MessageRecord();
-      context->answerId = 0;
-      return RequestStatus::Answered;
-    }
+    if (TakeAnswer(*context, id, answer)) return RequestStatus::Answered;
     context->answerEvent.Reset();  // another request's answer: keep waiting for ours
   }
+}
+
+bool NetSocket::TakeAnswer(PeerContext& context, int32_t id, MessageRecord* answer) {
+  if (context.answerId.load(std::memory_order_acquire) != id) return false;
+  std::lock_guard<std::mutex> guard(context.answerLock);
+  if (context.answerId.load(std::memory_order_relaxed) != id) return false;
+  if (answer != nullptr) *answer = std::move(context.answer);
+  context.answer = MessageRecord();
+  context.answerId.store(0, std::memory_order_relaxed);
+  return true;
 }
 
 void NetSocket::Close() {

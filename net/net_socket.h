@@ -96,6 +96,8 @@ class NetSocket {
   void PostConnectionEvent(int32_t code);
   // Sends every byte or gives up after 1000 ms without progress or at stop.
   bool SendAll(const uint8_t* data, size_t length);
+  // Moves the stored answer out when it is the one to `id`.
+  static bool TakeAnswer(PeerContext& context, int32_t id, MessageRecord* answer);
   // A frame went out half: the stream cannot be trusted any more.
   void BreakConnection();
 

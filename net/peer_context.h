@@ -17,10 +17,14 @@ struct PeerContext {
   // Above 0 while the connection closes: no request or send starts.
   std::atomic<int32_t> busy{0};
 
+  // Set once an answer is stored, never under a lock: a woken request then
+  // finds every lock free.
   platform::Event answerEvent{platform::Event::Mode::ManualReset};
-  std::mutex answerLock;  // guards the stored answer and its id
+  std::mutex answerLock;  // guards the stored answer
   MessageRecord answer;
-  int32_t answerId = 0;
+  // The stored answer's id, published after the answer, so a waiting request
+  // can look without the lock.
+  std::atomic<int32_t> answerId{0};
 
   NetBuffer receiveBuffer;  // the socket thread's alone
   FrameReceiver receiver;

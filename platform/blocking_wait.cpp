@@ -12,6 +12,8 @@ thread_local BlockingWaiter* t_waiter = nullptr;
 
 void SetBlockingWaiter(BlockingWaiter* waiter) { t_waiter = waiter; }
 
+bool HasBlockingWaiter() { return t_waiter != nullptr; }
+
 bool BlockingWait(Event& event, uint32_t timeoutMs) {
   if (t_waiter) return t_waiter->Wait(&event, nullptr, timeoutMs) == WaitResult::First;
   return event.Wait(timeoutMs);

@@ -20,6 +20,8 @@ class BlockingWaiter {
 
 // Installs `waiter` (not owned) for the calling thread; null removes it.
 void SetBlockingWaiter(BlockingWaiter* waiter);
+// Whether the calling thread has a waiter, so its waits must go through it.
+bool HasBlockingWaiter();
 
 // True when the event was set within the time-out.
 bool BlockingWait(Event& event, uint32_t timeoutMs);

@@ -1,10 +1,12 @@
-// AES-128 ECB and CRC-32, with zlib's crc32 as the CRC reference in the same
-// run (OpenSSL's AES is the AES reference, in its own file).
+// AES-128 ECB in both directions, and CRC-32 against zlib's crc32 in the same
+// run (OpenSSL's AES encryption is the AES reference, in its own file).
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <vector>
+
+#include "bench/peer_compare.h"
 
 #include "net/aes_cipher.h"
 #include "net/crc32.h"
@@ -20,13 +22,13 @@ std::vector<uint8_t> Data(size_t n) {
   return v;
 }
 
-void BM_AesEcbOwn(benchmark::State& state) {
+void BM_AesEcbOwnDecrypt(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
   std::vector<uint8_t> in = Data(n), out(n);
   AesCipher aes;
   aes.SetKey(kKey, 128);
   for (auto _ : state) {
-    aes.DecryptEcb(in.data(), n, out.data());  // whole blocks, no padding: the same work as EVP
+    aes.DecryptEcb(in.data(), n, out.data());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -44,23 +46,20 @@ void BM_AesEcbOwnEncrypt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
-void BM_Crc32Own(benchmark::State& state) {
+// vs_peer: zlib's time over ours (above 1 is faster).
+void BM_Crc32VsZlib(benchmark::State& state) {
   size_t n = static_cast<size_t>(state.range(0));
   std::vector<uint8_t> in = Data(n);
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeCrc32(in.data(), n));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
-}
-
-void BM_Crc32Zlib(benchmark::State& state) {
-  size_t n = static_cast<size_t>(state.range(0));
-  std::vector<uint8_t> in = Data(n);
-  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, in.data(), static_cast<uInt>(n)));
+  uint32_t own = 0, zlib = 0;
+  auto ours = [&] { benchmark::DoNotOptimize(own = ComputeCrc32(in.data(), n)); };
+  auto reference = [&] { benchmark::DoNotOptimize(zlib = crc32(0, in.data(), static_cast<uInt>(n))); };
+  ComparePeer(state, ours, reference);
+  if (own != zlib) state.SkipWithError("CRCs differ");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 
 }  // namespace
 
-BENCHMARK(BM_AesEcbOwn)->Arg(144)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_AesEcbOwnDecrypt)->Arg(144)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_AesEcbOwnEncrypt)->Arg(144)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_Crc32Own)->Arg(144)->Arg(4060)->Arg(65536);
-BENCHMARK(BM_Crc32Zlib)->Arg(144)->Arg(4060)->Arg(65536);
+BENCHMARK(BM_Crc32VsZlib)->Arg(144)->Arg(4060)->Arg(65536);

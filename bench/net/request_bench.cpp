@@ -1,10 +1,12 @@
-// Request round trips on loopback against a raw blocking TCP ping-pong of the
-// same message size, and notification throughput to the owner's queue.
+// Request round trips on loopback, each against a raw blocking TCP ping-pong
+// of the same bytes on the wire in the same run, and notification throughput
+// to the owner's queue.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/peer_compare.h"
 #include "net/codec_flags.h"
 #include "net/frame_receiver.h"
 #include "net/frame_writer.h"
@@ -26,9 +29,42 @@ namespace {
 
 const uint8_t kKey[16] = {0x9d, 0x4a, 0xb7, 0xe3, 0xf0, 0x5c, 0x6a, 0x18,
                           0xd2, 0xe7, 0xb4, 0x9f, 0x06, 0xc3, 0xa8, 0xd7};
-constexpr size_t kMessageBytes = 144;
+// A game-sized request: 144 bytes on the wire (84-byte composed body).
+constexpr size_t kSmallData = 144 - 84;
+// The largest request whose composed body stays within the 1 MiB message cap.
+constexpr size_t kLargeData = kMaxMessageSize - 96;
 
 CodecSettings GameCodec() { return CodecSettings(kKey, 128, kStageAes, 0); }
+
+MessageRecord Message(int32_t code, size_t data) {
+  MessageRecord m;
+  m.header.code = code;
+  m.data.assign(data, static_cast<uint8_t>(code));
+  return m;
+}
+
+// The frames of `m` as the peer sends them: an answer without checksums.
+void AnswerFrames(const MessageRecord& m, int32_t id, NetBuffer& frames) {
+  NetBuffer chunks;
+  ComposeMessage(m, GameCodec(), kMaxChunkSize, chunks);
+  std::atomic<int32_t> sequence{0};
+  AppendMessageFrames(chunks, id, false, sequence, false, frames, kFrameTypeResponse);
+}
+
+// How many bytes a request carrying `data` bytes puts on the wire.
+size_t RequestWireBytes(size_t data) {
+  NetBuffer chunks, frames;
+  ComposeMessage(Message(200110, data), GameCodec(), kMaxChunkSize, chunks);
+  std::atomic<int32_t> sequence{0};
+  AppendMessageFrames(chunks, 1, true, sequence, true, frames);
+  return frames.GetSize();
+}
+
+size_t AnswerWireBytes(size_t data) {
+  NetBuffer frames;
+  AnswerFrames(Message(200500, data), 1, frames);
+  return frames.GetSize();
+}
 
 int Listen(uint16_t& port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -58,45 +94,54 @@ bool ReadExact(int fd, uint8_t* p, size_t n) {
   return true;
 }
 
-void Percentiles(benchmark::State& state, std::vector<double>& us) {
-  if (us.empty()) return;
-  std::sort(us.begin(), us.end());
-  state.counters["p50_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[us.size() * 99 / 100];
+bool SendExact(int fd, const uint8_t* p, size_t n) {
+  while (n != 0) {
+    ssize_t sent = send(fd, p, n, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    p += sent;
+    n -= static_cast<size_t>(sent);
+  }
+  return true;
 }
 
-// The reference: a blocking ping-pong of 144-byte messages.
-void BM_RawPingPong(benchmark::State& state) {
-  uint16_t port;
-  int listener = Listen(port);
-  std::thread server([&] {
-    int c = accept(listener, nullptr, nullptr);
-    NoDelay(c);
-    uint8_t buf[kMessageBytes];
-    while (ReadExact(c, buf, sizeof buf)) send(c, buf, sizeof buf, MSG_NOSIGNAL);
-    close(c);
-  });
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  NoDelay(fd);
-  uint8_t buf[kMessageBytes] = {};
-  std::vector<double> us;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    send(fd, buf, sizeof buf, MSG_NOSIGNAL);
-    ReadExact(fd, buf, sizeof buf);
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+// The reference: a blocking ping-pong that moves the same bytes as a request
+// and its answer, with nothing done to them.
+class RawPingPong {
+ public:
+  RawPingPong(size_t requestBytes, size_t answerBytes) : request_(requestBytes), answer_(answerBytes) {
+    uint16_t port;
+    int listener = Listen(port);
+    server_ = std::thread([this, listener] {
+      int c = accept(listener, nullptr, nullptr);
+      close(listener);
+      NoDelay(c);
+      std::vector<uint8_t> in(request_.size()), out(answer_.size());
+      while (ReadExact(c, in.data(), in.size()) && SendExact(c, out.data(), out.size())) {
+      }
+      close(c);
+    });
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    NoDelay(fd_);
   }
-  close(fd);
-  server.join();
-  close(listener);
-  Percentiles(state, us);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
+  ~RawPingPong() {
+    close(fd_);
+    server_.join();
+  }
+
+  bool RoundTrip() {
+    return SendExact(fd_, request_.data(), request_.size()) && ReadExact(fd_, answer_.data(), answer_.size());
+  }
+
+ private:
+  std::vector<uint8_t> request_, answer_;
+  std::thread server_;
+  int fd_ = -1;
+};
 
 // A peer that answers every request, built from the library's wire code.
 struct AnsweringPeer {
@@ -106,7 +151,9 @@ struct AnsweringPeer {
     void OnAnswer(int32_t, MessageRecord&&) override {}
   };
 
-  void Serve(int listener, size_t notifications) {
+  // Sends `notifications` copies of the answer first, then answers requests
+  // with `answerData` bytes until the client goes.
+  void Serve(int listener, size_t notifications, size_t answerData) {
     int c = accept(listener, nullptr, nullptr);
     NoDelay(c);
     uint8_t greeting[23];
@@ -114,36 +161,25 @@ struct AnsweringPeer {
     FrameReceiver receiver(GameCodec(), kMaxChunkSize);
     NetBuffer in;
     Sink sink;
-    MessageRecord answer;
-    answer.header.code = 200500;
-    answer.data.assign(kMessageBytes - 84, 1);
+    MessageRecord answer = Message(200500, answerData);
     if (notifications != 0) {
       NetBuffer chunks, frames;
       ComposeMessage(answer, GameCodec(), kMaxChunkSize, chunks);
       std::atomic<int32_t> sequence{0};
       for (size_t i = 1; i <= notifications; ++i)
         AppendMessageFrames(chunks, static_cast<int32_t>(i), false, sequence, true, frames);
-      for (size_t at = 0; at < frames.GetSize();) {
-        ssize_t n = send(c, frames.At(at), frames.GetSize() - at, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        at += static_cast<size_t>(n);
-      }
+      SendExact(c, frames.Data(), frames.GetSize());
     }
-    uint8_t block[4096];
+    std::vector<uint8_t> block(1 << 16);
     for (;;) {
-      ssize_t got = recv(c, block, sizeof block, 0);
+      ssize_t got = recv(c, block.data(), block.size(), 0);
       if (got <= 0) break;
-      in.Append(block, static_cast<size_t>(got));
+      in.Append(block.data(), static_cast<size_t>(got));
       receiver.Process(in, {}, sink);
       for (const SourceRecord& s : sink.requests) {
-        NetBuffer chunks;
-        ComposeMessage(answer, GameCodec(), kMaxChunkSize, chunks);
         NetBuffer frames;
-        std::atomic<int32_t> sequence{0};
-        AppendMessageFrames(chunks, s.messageId, false, sequence, true, frames);
-        frames.At(4)[0] = kFrameTypeResponse;  // the same frames, as an answer (CRC off below)
-        frames.At(12)[0] = 0;
-        send(c, frames.Data(), frames.GetSize(), MSG_NOSIGNAL);
+        AnswerFrames(answer, s.messageId, frames);
+        SendExact(c, frames.Data(), frames.GetSize());
       }
       sink.requests.clear();
     }
@@ -151,35 +187,94 @@ struct AnsweringPeer {
   }
 };
 
-void BM_RequestRoundTrip(benchmark::State& state) {
-  uint16_t port;
-  int listener = Listen(port);
-  AnsweringPeer peer;
-  std::thread server([&] { peer.Serve(listener, 0); });
-  NetSocket socket(GameCodec(), true, kMaxChunkSize);
-  if (!socket.Connect("127.0.0.1", port, 5, {})) state.SkipWithError("connect failed");
-  SourceRecord source;
-  source.wantsResponse = 1;
-  MessageRecord request, answer;
-  request.header.code = 200110;
-  request.data.assign(kMessageBytes - 84, 2);  // 144 bytes on the wire
-  NetSocket::RequestOptions options;
-  options.timeoutMs = 5000;
-  std::vector<double> us;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    if (socket.Request(source, request, &answer, options) != NetSocket::RequestStatus::Answered) {
-      state.SkipWithError("request failed");
-      break;
-    }
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+// A connection of the library to an answering peer.
+class LibraryClient {
+ public:
+  LibraryClient(size_t requestData, size_t answerData) : request_(Message(200110, requestData)) {
+    uint16_t port;
+    int listener = Listen(port);
+    server_ = std::thread([this, listener, answerData] {
+      peer_.Serve(listener, 0, answerData);
+      close(listener);
+    });
+    connected_ = socket_.Connect("127.0.0.1", port, 5, {});
+    source_.wantsResponse = 1;
+    options_.timeoutMs = 5000;
   }
-  socket.Close();
-  server.join();
-  close(listener);
-  Percentiles(state, us);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  ~LibraryClient() {
+    socket_.Close();
+    server_.join();
+  }
+
+  bool connected() const { return connected_; }
+  bool RoundTrip() {
+    return socket_.Request(source_, request_, &answer_, options_) == NetSocket::RequestStatus::Answered;
+  }
+
+ private:
+  AnsweringPeer peer_;
+  std::thread server_;
+  NetSocket socket_{GameCodec(), true, kMaxChunkSize};
+  bool connected_ = false;
+  SourceRecord source_;
+  MessageRecord request_, answer_;
+  NetSocket::RequestOptions options_;
+};
+
+long ContextSwitches() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw + u.ru_nivcsw;
 }
+
+// Times each call of `f` into `us`; sets `failed` when one fails.
+template <class F>
+auto Timed(F& f, std::vector<double>& us, bool& failed) {
+  return [&f, &us, &failed] {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!f.RoundTrip()) failed = true;
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  };
+}
+
+double Percentile(std::vector<double> us, size_t per100) {
+  if (us.empty()) return 0;
+  std::sort(us.begin(), us.end());
+  return us[us.size() * per100 / 100];
+}
+
+// vs_raw: our rate over the raw ping-pong's (1 is as fast as bare TCP).
+void CompareRoundTrips(benchmark::State& state, size_t requestData, size_t answerData) {
+  LibraryClient client(requestData, answerData);
+  RawPingPong raw(RequestWireBytes(requestData), AnswerWireBytes(answerData));
+  if (!client.connected()) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  std::vector<double> ownUs, rawUs;
+  bool failed = false;
+  auto own = Timed(client, ownUs, failed);
+  auto peer = Timed(raw, rawUs, failed);
+  long switches = ContextSwitches();
+  PeerTimes best = ComparePeer(state, own, peer);
+  state.counters["switches"] = static_cast<double>(ContextSwitches() - switches) /
+                               static_cast<double>(ownUs.size() + rawUs.size());
+  if (failed) state.SkipWithError("a round trip failed");
+  state.counters.erase("vs_peer");
+  state.counters["vs_raw"] = best.peer / best.own;
+  state.counters["p50_us"] = Percentile(ownUs, 50);
+  state.counters["p99_us"] = Percentile(ownUs, 99);
+  state.counters["raw_p99_us"] = Percentile(rawUs, 99);
+  double bytes = static_cast<double>(RequestWireBytes(requestData) + AnswerWireBytes(answerData));
+  state.counters["GB_per_s"] = bytes / best.own / 1e9;
+  state.counters["raw_GB_per_s"] = bytes / best.peer / 1e9;
+}
+
+// 144 bytes each way: a game request and its answer.
+void BM_RequestRoundTrip(benchmark::State& state) { CompareRoundTrips(state, kSmallData, kSmallData); }
+
+// 1 MiB each way, counted in both directions.
+void BM_RequestLarge(benchmark::State& state) { CompareRoundTrips(state, kLargeData, kLargeData); }
 
 // Notifications from the socket thread into the owner's queue.
 void BM_NotificationThroughput(benchmark::State& state) {
@@ -194,7 +289,7 @@ void BM_NotificationThroughput(benchmark::State& state) {
     uint16_t port;
     int listener = Listen(port);
     AnsweringPeer peer;
-    std::thread server([&] { peer.Serve(listener, kCount); });
+    std::thread server([&] { peer.Serve(listener, kCount, kSmallData); });
     NetSocket socket(GameCodec(), true, kMaxChunkSize);
     NetSocket::StartOptions options;
     options.ownerThread = queue.id();
@@ -215,6 +310,6 @@ void BM_NotificationThroughput(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RawPingPong)->UseRealTime();
 BENCHMARK(BM_RequestRoundTrip)->UseRealTime();
+BENCHMARK(BM_RequestLarge)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NotificationThroughput)->UseRealTime()->Unit(benchmark::kMillisecond);
