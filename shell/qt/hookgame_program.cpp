@@ -10,6 +10,7 @@
 #include "engine/base/program_path.h"
 #include "engine/sound/sound_library.h"
 #include "platform/desktop.h"
+#include "platform/messaging.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "shell/hook_game_app.h"
@@ -17,6 +18,7 @@
 #include "shell/qt/hookgame_program.h"
 #include "shell/qt/engine_hooks.h"
 #include "shell/qt/startup_boxes.h"
+#include "shell/qt/termination_signals.h"
 #include "shell/qt/test_control.h"
 
 int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& started) {
@@ -52,6 +54,9 @@ int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& st
       if (standalone) QMetaObject::invokeMethod(&frame, [&frame] { frame.SendGameEntered(); }, Qt::QueuedConnection);
       if (started) started(frame);
       const std::unique_ptr<TestControl> testControl = TestControl::FromEnvironment(frame);
+      // SIGTERM and SIGINT close the window as the program's own closes do.
+      const TerminationSignals endSignals(
+          [&frame] { platform::PostMessage(frame.Frame().handle(), WM_CLOSE, kCloseByProgram); });
       status = QApplication::exec();
     }
   }
