@@ -86,7 +86,7 @@ void HookGameNotifyHandler::OnAdvertUrl(NotifyData data) {
     return;
   }
   host_.SetAdvertUrl(url);
-  if (ScoreBoardEvents* board = host_.GetScoreBoard()) board->NavigateAdvert(url);
+  if (ScoreBoardEvents* board = host_.GetScoreBoard()) board->OnAdvertNavigate(url);
 }
 
 void HookGameNotifyHandler::OnGameMessage(NotifyData data) {

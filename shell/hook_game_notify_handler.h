@@ -47,7 +47,7 @@ class ScoreBoardEvents {
   // Clicks the element of the advert page with this text.
   virtual void ClickAdvertLink(const std::string& text) = 0;
   // The advert page goes to the address.
-  virtual void NavigateAdvert(const std::string& url) = 0;
+  virtual void OnAdvertNavigate(const std::string& url) = 0;
 };
 
 // What the handler asks of the game's application and its main frame.

@@ -13,6 +13,8 @@
 #include "platform/messaging.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/ui_thread_loop.h"
+#include "platform/qt/web/engine_web_view.h"
+#include "platform/qt/web/web_engine_start.h"
 #include "shell/hook_game_app.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/hookgame_program.h"
@@ -22,7 +24,9 @@
 #include "shell/qt/test_control.h"
 
 int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& started) {
+  platform::PrepareWebEngine();
   QApplication qtApp(argc, argv);
+  platform::InstallEngineWebViews();
   platform::UiThreadLoop loop;
   platform::QtDesktop desktop;
   platform::InstallDesktop(&desktop);
@@ -63,5 +67,6 @@ int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& st
   app.ExitInstance();
   InstallEngineAppHooks(nullptr);
   platform::InstallDesktop(nullptr);
+  platform::InstallWebViewMaker(nullptr);
   return status;
 }

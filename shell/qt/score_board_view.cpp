@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "client/domain_list.h"
+#include "client/lobby_paths.h"
 #include "client/qt/column_list_ctrl.h"
 #include "client/qt/gui_fonts.h"
 #include "client/qt/qt_colors.h"
@@ -50,6 +52,10 @@ ScoreBoardView::ScoreBoardView(HookGameApp& app, QWidget* parent)
   auto* placeholder = new QWidget(this);
   placeholder->setObjectName(QString::number(kAdvertItem));
   advert_ = std::make_unique<AdvertHtmlCtrl>(app);
+  // Only the lobby's listed domains may show here.
+  advert_->SetUrlFilter(true);
+  advert_->SetDomainListFile(GetAdvertDomainFile());
+  advert_->SetDomainListKey(ReadDomainListKey(app.GetGameIniPath()));
   if (advert_->CreateFromStatic(kAdvertItem, this)) {
     advertWidget_ = findChild<QWidget*>(QString::number(kAdvertItem), Qt::FindDirectChildrenOnly);
   } else {
@@ -151,7 +157,7 @@ void ScoreBoardView::AddRoundColumn(std::span<const uint8_t> bytes) {
 
 void ScoreBoardView::ClickAdvertLink(const std::string& text) { advert_->ClickLinkByText(text); }
 
-void ScoreBoardView::NavigateAdvert(const std::string& url) {
+void ScoreBoardView::OnAdvertNavigate(const std::string& url) {
   if (advert_->GetWebView() != nullptr) advert_->NavigateWithPost(url);
 }
 

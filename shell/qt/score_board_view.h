@@ -29,6 +29,7 @@ class ScoreBoardView : public QWidget, public ScoreBoardEvents, public TablePane
   ScoreBoardTabs& Tabs() { return tabs_; }
   ScoreBoardList& Scores() { return scores_; }
   ColumnListCtrl& List() { return *list_; }
+  AdvertHtmlCtrl& Advert() { return *advert_; }
   bool IsTabTimerRunning() const { return tabTimer_ != 0; }
 
   // The table was entered: the score list anew and the advert page opened.
@@ -40,7 +41,7 @@ class ScoreBoardView : public QWidget, public ScoreBoardEvents, public TablePane
   // ScoreBoardEvents.
   void AddRoundColumn(std::span<const uint8_t> result) override;
   void ClickAdvertLink(const std::string& text) override;
-  void NavigateAdvert(const std::string& url) override;
+  void OnAdvertNavigate(const std::string& url) override;
   // TablePaneScoreBoard.
   void AddPlayerRow(const PlayerRecord& record) override;
   void RebuildRows(const PlayerRecord& record) override;

@@ -47,7 +47,7 @@ class RecordingHost : public HookGameNotifyHost, public GameSceneEvents, public 
   void ClearReadyMarks() override { calls.push_back("clear marks"); }
   void AddRoundColumn(std::span<const uint8_t>) override { calls.push_back("column"); }
   void ClickAdvertLink(const std::string& text) override { calls.push_back("click " + text); }
-  void NavigateAdvert(const std::string& url) override { calls.push_back("navigate " + url); }
+  void OnAdvertNavigate(const std::string& url) override { calls.push_back("navigate " + url); }
 
   chattest::RecordingChatSink sink;
   ChatNotices chat;

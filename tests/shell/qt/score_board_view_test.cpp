@@ -6,8 +6,11 @@
 
 #include "client/qt/column_list_ctrl.h"
 #include "platform/qt/ui_thread_loop.h"
+#include "shell/advert_html_ctrl.h"
 #include "shell/hook_game_app.h"
+#include "tests/client/qt/fake_web_view.h"
 #include "tests/platform/qt/offscreen_app.h"
+#include "tests/shell/advert_folders.h"
 
 namespace {
 
@@ -32,6 +35,30 @@ TEST(ScoreBoardView, TheScoreTabGoesBackToTheAdvertOnceTheCursorHasLeftAndTheTim
   EXPECT_EQ(view.Tabs().Selected(), 0);
   EXPECT_FALSE(view.List().isVisible());
   EXPECT_FALSE(view.IsTabTimerRunning()) << "nothing is left to watch";
+}
+
+TEST(ScoreBoardView, TheAdvertPageShowsUnderTabZeroAndGoesOnlyToTheLobbysListedDomains) {
+  qt_test::OffscreenApp();
+  platform::UiThreadLoop loop;
+  AdvertFolders folders({"ads.example"});
+  FakeWebViews views;
+  HookGameApp app(true);
+  ScoreBoardView view(app);
+  view.resize(240, 147);
+  view.show();
+  ASSERT_EQ(views.made.size(), 1u);
+  FakeWebView& page = *views.made[0];
+  EXPECT_TRUE(page.Widget()->isVisible());
+  view.SelectTab(1, ScoreBoardView::kTabTimerClick);
+  EXPECT_FALSE(page.Widget()->isVisible());
+
+  // The filter reads the lobby's list with the game ini's key.
+  view.OnAdvertNavigate("http://ads.example/window/zq.htm");
+  view.OnAdvertNavigate("http://elsewhere.example/zq.htm");
+  view.OnAdvertNavigate("http://ads.example.elsewhere.example/zq.htm");
+  EXPECT_EQ(page.requested.size(), 3u);
+  EXPECT_EQ(page.loaded, std::vector<std::string>{"http://ads.example/window/zq.htm"});
+  EXPECT_FALSE(view.Advert().IsNavigationFailed());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The advert page on the real browser, against pages of a loopback server.
+// The advert page on the real browser, against pages of a loopback server:
+// the control alone, and in the score board as the program makes it.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
@@ -17,12 +19,15 @@
 #include "platform/text.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "platform/qt/web/engine_web_view.h"
-#include "platform/qt/web/web_link_schemes.h"
+#include "platform/qt/web/web_engine_start.h"
 #include "shell/advert_html_ctrl.h"
+#include "shell/hook_game_app.h"
+#include "shell/qt/score_board_view.h"
 #include "tests/client/qt/link_app.h"
 #include "tests/platform/fake_desktop.h"
 #include "tests/platform/loopback_http_server.h"
 #include "tests/platform/scratch_dir.h"
+#include "tests/shell/advert_folders.h"
 
 namespace {
 
@@ -38,11 +43,12 @@ const char kAdvertPage[] =
     "<a href=\"lqfnew://www.site.example/vip\">会员</a>"
     "</body></html>";
 
-class WebBrowserTest : public testing::Test {
+// One browser for the test program: the application made as the program
+// makes it.
+class BrowserSuite : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform::RegisterWebLinkSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::PrepareWebEngine();
     static int argc = 1;
     static char name[] = "web_browser_tests";
     static char* argv[] = {name, nullptr};
@@ -55,6 +61,39 @@ class WebBrowserTest : public testing::Test {
     app_ = nullptr;
   }
 
+  // Runs Qt (and with it the program's queue) until `done`; false after 10 s.
+  static bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > kWaitMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+
+  // The widget as drawn, for a person to look at; the first paint may follow
+  // the load by a moment.
+  static QImage Shot(QWidget& widget, const char* name) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QImage shot = widget.grab().toImage();
+    if (const QByteArray folder = qgetenv("HG_TEST_OUTPUT"); !folder.isEmpty()) {
+      QDir().mkpath(QString::fromUtf8(folder));
+      shot.save(QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name));
+    }
+    return shot;
+  }
+
+  static inline QApplication* app_ = nullptr;
+  platform::UiThreadLoop uiLoop;
+  FakeDesktop desktop;
+  LoopbackHttpServer server;
+};
+
+class WebBrowserTest : public BrowserSuite {
+ protected:
   WebBrowserTest() : programDir(platform::NativePath(scratch.path())) {
     std::ofstream(scratch.path() + "hook.ini") << "[CLIENT]\r\nSiteAddress=http://www.site.example/\r\n";
     std::ofstream(scratch.path() + "domain.dat", std::ios::binary) << EncipherDomainList({"127.0.0.1"}, kListKey);
@@ -72,35 +111,8 @@ class WebBrowserTest : public testing::Test {
     advert.SetUrlFilter(true);
   }
 
-  // Runs Qt (and with it the program's queue) until `done`; false after 10 s.
-  static bool RunUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > kWaitMs) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-  }
-
-  // The page as drawn, for a person to look at; the first paint may follow
-  // the load by a moment.
-  static void SaveShot(QWidget& widget) {
-    const QByteArray folder = qgetenv("HG_TEST_OUTPUT");
-    if (folder.isEmpty()) return;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QDir().mkpath(QString::fromUtf8(folder));
-    widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/advert_page.png"));
-  }
-
-  static inline QApplication* app_ = nullptr;
   platform_test::ScratchDir scratch;
   platform::ScopedProgramDir programDir;
-  platform::UiThreadLoop uiLoop;
-  FakeDesktop desktop;
-  LoopbackHttpServer server;
   LinkApp app;
   QWidget form;
   AdvertHtmlCtrl advert{app};
@@ -109,7 +121,7 @@ class WebBrowserTest : public testing::Test {
 TEST_F(WebBrowserTest, LinksOfTheAdvertPage) {
   advert.NavigateWithPost(server.Url("/advert.htm"));
   ASSERT_TRUE(RunUntil([&] { return advert.IsPageLoaded(); }));
-  SaveShot(form);
+  Shot(form, "advert_page.png");
 
   // Both links of that text are clicked, and each reaches the owner.
   advert.ClickLinkByText("刷新排名");
@@ -133,6 +145,24 @@ TEST_F(WebBrowserTest, AMissingPageFailsAndNeverCountsAsLoaded) {
   advert.NavigateWithPost(server.Url("/missing.htm"));
   ASSERT_TRUE(RunUntil([&] { return advert.IsNavigationFailed(); }));
   EXPECT_FALSE(advert.IsPageLoaded());
+}
+
+// The score board as the program makes it: the lobby's list under the game
+// ini's key lets the server's page in, and tab 0 shows it.
+TEST_F(BrowserSuite, TheScoreBoardShowsTheAdvertPageOfItsListedHost) {
+  AdvertFolders folders({"127.0.0.1"});
+  server.Serve("/zq.htm", {.body = platform::GbkToUtf8("<html><body style=\"background:#20a040;color:#fff\">"
+                                                       "<h3>本周排行</h3><p>第一名 矿工甲</p></body></html>")});
+  HookGameApp app(true);
+  ScoreBoardView view(app);
+  view.resize(240, 200);
+  view.show();
+  view.OnAdvertNavigate(server.Url("/zq.htm"));
+  ASSERT_TRUE(RunUntil([&] { return view.Advert().IsPageLoaded(); }));
+  const QImage shot = Shot(view, "score_board_advert.png");
+  // The page's own background below the tab strip, the strip's colour above.
+  EXPECT_EQ(shot.pixelColor(200, 190), QColor(0x20, 0xa0, 0x40));
+  EXPECT_EQ(shot.pixelColor(200, 5), QColor(0x54, 0x5c, 0x7f));
 }
 
 }  // namespace
