@@ -67,7 +67,7 @@ class QuietHost : public HookGameNotifyHost, public GameSceneEvents, public Scor
   void ClearReadyMarks() override {}
   void AddRoundColumn(std::span<const uint8_t>) override {}
   void ClickAdvertLink(const std::string&) override {}
-  void NavigateAdvert(const std::string&) override {}
+  void OnAdvertNavigate(const std::string&) override {}
 
   chattest::RecordingChatSink sink;
   ChatNotices chat;
