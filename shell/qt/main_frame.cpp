@@ -41,6 +41,7 @@ MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, HookGameSkinManager& 
       app_(app),
       skins_(skins),
       frame_(static_cast<HookGameFrame*>(&Frame())) {
+  app_.SetPortraitImageLists(&portraits_);
   CreatePanes();
   AttachScene();
   app_.SetMainWindow(Frame().handle());
@@ -58,6 +59,7 @@ MainFrame::~MainFrame() {
   app_.SetScoreBoard(nullptr);
   app_.SetGameChatView(nullptr, nullptr);
   app_.SetPlayerResultsSink(nullptr);
+  app_.SetPortraitImageLists(nullptr);
   frame_->SetPanes(nullptr, nullptr);
 }
 
@@ -82,7 +84,7 @@ void MainFrame::CreatePanes() {
   inner_->AddPane(operate_);
   scoreBoard_ = new ScoreBoardView(app_);
   inner_->AddPane(scoreBoard_);
-  players_ = new PlayerView(app_, *this, nullptr);
+  players_ = new PlayerView(app_, *this, &portraits_);
   inner_->AddPane(players_);
   chat_ = new ChatView(app_, *this);
   inner_->AddPane(chat_);

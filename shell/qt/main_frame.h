@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "client/player_list.h"
+#include "client/qt/portrait_lists.h"
 #include "client/qt/game_frame_window.h"
 #include "shell/chat/chat_input_controller.h"
 
@@ -96,6 +97,8 @@ class MainFrame : public GameFrameWindow, public PlayerListHost, public ChatComm
   PlayerView* players_ = nullptr;
   PlayerDetailsDialog* details_ = nullptr;
   ChatView* chat_ = nullptr;
+  // The application's portraits, which the player list shows.
+  PortraitLists portraits_;
   std::unique_ptr<HookGameRules> rules_;
   bool shown_ = false;
 };

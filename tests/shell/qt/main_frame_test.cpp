@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPointer>
 
 #include "client/lobby_link.h"
@@ -86,6 +87,10 @@ TEST_F(MainFrameTest, TheLobbysDetailsShowInOneDialogLeftOfThePlayerPaneAtTheGam
   EXPECT_EQ(dialog->frameGeometry().right() + 1, players.x() - 5);
   EXPECT_EQ(dialog->frameGeometry().top(), game.y());
   EXPECT_EQ(dialog->size(), QSize(PlayerDetailsDialog::kWidth, PlayerDetailsDialog::kHeight));
+  // The frame with the dialog drawn where it stands, for a person to look at.
+  QImage picture = frame.grab().toImage();
+  QPainter(&picture).drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - frame.mapToGlobal(QPoint(0, 0)), dialog->grab());
+  SaveShot(picture, "main_frame_with_details");
 
   // A watched chair outside the table has no name.
   looker.Chair = 99;
@@ -129,6 +134,16 @@ class PlayerPaneTest : public MainFrameTest {
 TEST_F(PlayerPaneTest, TheLookItemNamesALookerOnButIsAlwaysDisabled) {
   EXPECT_EQ(LookItem(RowOf(8001)), std::make_pair(platform::ToQString("允许看客看牌"), true));
   EXPECT_EQ(LookItem(RowOf(7001)), std::make_pair(platform::ToQString("允许看牌"), true)) << "the menu's own text";
+}
+
+TEST_F(PlayerPaneTest, PlayersShowTheApplicationsPortraits) {
+  app.LoadPlayerPortraits();
+  frame.PlayerPane().OnGameEntered();
+  const int row = RowOf(7001);
+  ASSERT_GE(row, 0);
+  EXPECT_GE(frame.PlayerPane().List().List().RowAt(row).image, 0);
+  EXPECT_GE(frame.PlayerPane().List().visualRect(frame.PlayerPane().List().model()->index(row, 0)).height(), 32)
+      << "rows as high as the 32-pixel portraits";
 }
 
 TEST_F(PlayerPaneTest, TheListOnTheGamesGreen) {
