@@ -72,3 +72,10 @@ bool HookGameClient::WriteJpeg(const PixelBuffer& frame, const std::string& path
 }
 
 void HookGameClient::AppendChatText(const std::string& text) { app_.AppendChatText(text); }
+
+void HookGameClient::RefreshScoreBoardRanking() {
+  ScoreBoardEvents* board = app_.GetScoreBoard();
+  if (board != nullptr && app_.HasAdvertUrl()) board->ClickAdvertLink("刷新排名");
+}
+
+void HookGameClient::ClearLookNotice() { app_.Store().SetLookFlag(0); }

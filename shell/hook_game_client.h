@@ -32,6 +32,8 @@ class HookGameClient : public TableClient, public GameSceneEvents {
   void ShowRoundResultInPlayerList(const RoundResultRecord& result) override;
   void ShowChatNotice(const std::string& text) override;
   bool WriteJpeg(const PixelBuffer& frame, const std::string& path, int quality) override;
+  void RefreshScoreBoardRanking() override;
+  void ClearLookNotice() override;
   void AppendChatText(const std::string& text) override;
 
   // GameSceneEvents.

@@ -37,6 +37,8 @@ int FieldObjects::BossSlot() const {
   return -1;
 }
 
+Entity* FieldObjects::BossSprite() const { return game_.Scene().FieldSprite(BossSlot()); }
+
 int FieldObjects::BossStep() {
   const int slot = BossSlot();
   if (slot < 0) return -1;
@@ -82,7 +84,7 @@ int FieldObjects::BossStep() {
 void FieldObjects::DrawBossAndRiders() {
   GameScene& scene = game_.Scene();
   const int slot = BossSlot();
-  Entity* sprite = scene.BossSprite();
+  Entity* sprite = BossSprite();
   if (slot < 0 || sprite == nullptr) return;
   const GameStateRecord& game = Game();
   const FieldObject& boss = game.Objects[slot];
@@ -152,7 +154,7 @@ void FieldObjects::TakePivot() {
 void FieldObjects::StartBossFall() {
   GameScene& scene = game_.Scene();
   const int slot = BossSlot();
-  Entity* sprite = scene.BossSprite();
+  Entity* sprite = BossSprite();
   Entity* bomb = scene.Bomb();
   if (slot < 0 || sprite == nullptr) return;
   const FieldObject& boss = Game().Objects[slot];
@@ -172,7 +174,7 @@ void FieldObjects::StartBossFall() {
 void FieldObjects::BossFallStep() {
   GameScene& scene = game_.Scene();
   const int slot = BossSlot();
-  Entity* sprite = scene.BossSprite();
+  Entity* sprite = BossSprite();
   if (slot < 0 || sprite == nullptr) return;
   FieldObject& boss = Game().Objects[slot];
   boss.Y += fallSpeed_;
@@ -186,7 +188,7 @@ void FieldObjects::BossFallStep() {
 
 void FieldObjects::BombStep() {
   GameScene& scene = game_.Scene();
-  Entity* sprite = scene.BossSprite();
+  Entity* sprite = BossSprite();
   Entity* bomb = scene.Bomb();
   if (sprite == nullptr || bomb == nullptr) return;
   bossAngle_ = std::fmod(bossAngle_ + 60, 360.0);

@@ -69,8 +69,9 @@ void FieldObjects::ShowObject(int slot, double alpha) {
   sprite->SetAngle(0);
   const PlayAreaOffset offset = scene.Offset();
   scene.MoveEntityTo(sprite, object.X + offset.x, object.Y + offset.y);
-  Entity* boss = scene.BossSprite();
-  if (Game().LevelMode == 2 && boss != nullptr) {
+  // In hero mode the others ride on the boss, one layer above it.
+  Entity* boss = BossSprite();
+  if (boss != nullptr && boss != sprite) {
     sprite->SetLayer(boss->GetLayer() + 1);
   } else {
     sprite->SetLayer(object.Speed < 1 ? kStillZ : kMovingZ);
@@ -91,15 +92,21 @@ void FieldObjects::PlaceAtRoundStart() {
     }
   }
   const uint32_t now = Now();
-  for (int slot = 0; slot < kGameSlotCount; ++slot) {
+  const auto place = [&](int slot) {
     FieldObject& object = Game().Objects[slot];
     if (!IsMineralKind(object.Kind)) {
       if (Entity* sprite = scene.FieldSprite(slot)) HideNow(*sprite);
-      continue;
+      return;
     }
     object.AppearMs = static_cast<int32_t>(now);
     object.LastMoveMs = static_cast<int32_t>(now);
     ShowObject(slot, 1.0);
+  };
+  // The boss first: the others take their layer from it.
+  const int boss = BossSlot();
+  if (boss >= 0) place(boss);
+  for (int slot = 0; slot < kGameSlotCount; ++slot) {
+    if (slot != boss) place(slot);
   }
   if (Game().LevelMode != 2) return;
   DrawBossAndRiders();

@@ -74,6 +74,8 @@ class FieldObjects : public FieldPart {
 
  private:
   GameStateRecord& Game() const;
+  // The boss slot's field sprite; null when no boss is on the field.
+  Entity* BossSprite() const;
   void ShowObject(int slot, double alpha);
   uint32_t Now() const;
 

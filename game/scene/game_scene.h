@@ -140,7 +140,9 @@ class GameScene : public GameBase {
   Entity* FieldSprite(int slot) const;
   Entity* NamePlate(int chair) const;
   Entity* ResultBox() const { return Find(resultBox_); }
-  Entity* BossSprite() const { return Find(boss_); }
+  // The hero intro's saucer, flying in onto its base with the mode banner
+  // riding on it; in play the boss is its slot's field sprite.
+  Entity* IntroBoss() const { return Find(boss_); }
   Entity* BossBase() const { return Find(bossBase_); }
   Entity* TargetCanvas() const { return Find(targetCanvas_); }
   Entity* TimeCanvas() const { return Find(timeCanvas_); }

@@ -246,13 +246,13 @@ int GameScene::OnSystemEvent(uint32_t code, MessageData& data) {
       parts_.field->SendBossSyncWhenPending();
       return 0;
     case kEvBossToCentre:
-      if (Entity* boss = BossSprite()) {
+      if (Entity* boss = IntroBoss()) {
         QueueMove(boss, 0, offset_.x + kBossCentreX, offset_.y + kBossCentreY, kBossSpeed, 0, kEvBossAnimate,
                   MessageData{}, 0);
       }
       return 0;
     case kEvBossAnimate:
-      if (Entity* boss = BossSprite(); boss != nullptr && state_.Game.HeroVariant == 0) {
+      if (Entity* boss = IntroBoss(); boss != nullptr && state_.Game.HeroVariant == 0) {
         QueueFrames(boss, 0, -1, 0, 0, 0, MessageData{}, 0);
       }
       return 0;

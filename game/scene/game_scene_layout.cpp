@@ -31,7 +31,7 @@ void GameScene::Layout() {
   PlaceSeats();
   if (parts_.field != nullptr) parts_.field->PlaceFieldSprites();
   if (state_.Game.LevelMode == 2) {
-    if (Entity* boss = BossSprite()) MoveEntityTo(boss, offset_.x + 390, offset_.y + 355);
+    if (Entity* boss = IntroBoss()) MoveEntityTo(boss, offset_.x + 390, offset_.y + 355);
     if (Entity* base = BossBase()) MoveEntityTo(base, offset_.x + 390, offset_.y + 355);
   }
   if (Entity* start = startButton_ != nullptr ? startButton_->GetPicture() : nullptr) {

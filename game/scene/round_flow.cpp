@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kCountdownLayer = 4;
 constexpr int kStepMs = 30;
+// The intro saucer's move, in hundredths of a pixel per step.
+constexpr int kSaucerSpeedCap = 200;
+constexpr int kSaucerAcceleration = 2000;
 constexpr uint32_t kKeyColour = 0xFF00FF;
 
 void DrawNumber(NumberDisplay* digits, Entity& canvas, int x, int y, int value) {
@@ -115,6 +118,7 @@ void RoundFlow::MarkSeatReady(int chair) {
 
 void RoundFlow::ClearField() {
   GameScene& scene = game_.Scene();
+  if (game_.IsLookerOn()) game_.Client().ClearLookNotice();
   game_.Field().StopSprites();
   for (int chair = 0; chair < kSeatCount; ++chair) {
     if (MinerSeat* seat = game_.Seats().Seat(chair)) seat->ResetRoundItems();
@@ -130,6 +134,7 @@ void RoundFlow::BeginNewRound() {
   GameScene& scene = game_.Scene();
   scene.ShowWaiting(0);
   game_.Field().ClearBossSync();
+  game_.Client().RefreshScoreBoardRanking();
   if (ImageButton* start = scene.StartButton()) start->Hide();
   if (HookGameRules* rules = game_.StandaloneRules()) {
     // The rules' new round is the table's record from here on.
@@ -237,9 +242,13 @@ void RoundFlow::PlayIntro() {
     base->SetLayer(3009);
     scene.ShowEntity(base, 1);
   }
-  if (Entity* boss = scene.BossSprite()) {
-    boss->SetLayer(3010);
-    boss->Refresh();
+  if (Entity* saucer = scene.IntroBoss()) {
+    // In from the left edge, gathering speed up to 2 px a step; then onto its base.
+    scene.MoveEntityTo(saucer, offset.x, offset.y + 355);
+    saucer->SetLayer(3010);
+    scene.ShowEntity(saucer, 1);
+    scene.QueueMoveAccelerated(saucer, 0, offset.x + 440, offset.y + 355, 0, kSaucerSpeedCap, kSaucerAcceleration, 0.0,
+                               kStepMs, kEvBossToCentre, MessageData{}, 0, 0);
   }
   game_.Field().StartApproach();
 }

@@ -49,6 +49,10 @@ void RoundFlow::BeginPlay() {
   if (game.LevelMode != 2) return;
   const uint32_t now = game_.Clock().Now();
   for (FieldObject& object : game.Objects) object.LastMoveMs = static_cast<int32_t>(now);
+  if (Entity* saucer = scene.IntroBoss()) {
+    scene.CancelEntityApplies(saucer->GetId(), 3, 1);
+    HideNow(*saucer);
+  }
   if (Entity* base = scene.BossBase()) HideNow(*base);
   game_.Field().TakePivot();
 }

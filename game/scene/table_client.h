@@ -55,4 +55,9 @@ class TableClient : public ChatPart {
   virtual void ShowChatNotice(const std::string& text) = 0;
   // Writes the frame as a JPEG of this quality; false when it cannot.
   virtual bool WriteJpeg(const PixelBuffer& frame, const std::string& path, int quality) = 0;
+  // A new round: the score board's page refreshes its ranking, when the
+  // table has an advert page and a score board shows it.
+  virtual void RefreshScoreBoardRanking() = 0;
+  // A looker-on's field is cleared: the next look notice counts as new.
+  virtual void ClearLookNotice() = 0;
 };

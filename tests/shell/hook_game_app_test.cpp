@@ -159,4 +159,30 @@ TEST(HookGameAppDelay, TheDelayEveryEnvelopeCarriesIsTheRoundsAverage) {
   EXPECT_EQ(app.GetAverageNetworkDelayMs(), 140);
 }
 
+
+
+class RecordingBoard : public ScoreBoardEvents {
+ public:
+  void AddRoundColumn(std::span<const uint8_t>) override {}
+  void ClickAdvertLink(const std::string& text) override { clicks.push_back(text); }
+  void NavigateAdvert(const std::string&) override {}
+  std::vector<std::string> clicks;
+};
+
+// A new round's ranking refresh needs both the board and the advert page.
+TEST(HookGameClientRequests, TheRankingRefreshClicksOnlyABoardWithAnAdvertPage) {
+  for (bool board : {false, true}) {
+    for (bool advert : {false, true}) {
+      HookGameApp app(true);
+      RecordingBoard recorder;
+      if (board) app.SetScoreBoard(&recorder);
+      if (advert) app.SetAdvertUrl("http://localhost/rank.html");
+      HookGameClient client(app);
+      client.RefreshScoreBoardRanking();
+      EXPECT_EQ(recorder.clicks, board && advert ? std::vector<std::string>{"刷新排名"} : std::vector<std::string>{})
+          << board << advert;
+    }
+  }
+}
+
 }  // namespace

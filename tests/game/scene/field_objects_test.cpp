@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/number_display.h"
@@ -19,6 +20,12 @@ class FieldTest : public RoundTest {
 
   // A round the server dealt with these objects; the intro has played.
   void PlayRound(int levelMode, const std::vector<FieldObject>& objects) {
+    DealRound(levelMode, objects);
+    ASSERT_TRUE(RunUntil([&] { return scene.RoundClock()->GetAnchor()->IsVisible(); }, 6000));
+    connection.sent.clear();
+  }
+  // The same as it begins: the intro starts.
+  void DealRound(int levelMode, const std::vector<FieldObject>& objects) {
     Enter();
     state.StatusFlags = 1;
     GameStateRecord& g = state.Game;
@@ -36,8 +43,6 @@ class FieldTest : public RoundTest {
       state.Seats[s].CaughtKind = -1;
     }
     game.OnNewRound();
-    ASSERT_TRUE(RunUntil([&] { return scene.RoundClock()->GetAnchor()->IsVisible(); }, 6000));
-    connection.sent.clear();
   }
 
   RecordingConnection connection;
@@ -59,6 +64,39 @@ TEST_F(FieldTest, AnimalsWalkTheirCycleAndNeverJumpAcrossASpawn) {
   game.Field().Tick();
   EXPECT_EQ(walker.X, x + 2 * 10) << "ten steps right, not 170";
   EXPECT_EQ(walker.WalkPhase, 10);
+}
+
+// The hero intro: the saucer flies in from the left onto its base while the
+// boss, its slot's own sprite, climbs from the bottom with its riders one
+// layer above it; play hides the saucer and the base and puts the boss at the pivot.
+TEST_F(FieldTest, TheHeroIntroFliesTheSaucerInWhileTheBossClimbs) {
+  FieldObject boss{36, 390, 710, MineralCatalogue[36].Radius, 0, 0, 3, 0, 1};
+  FieldObject rider{0, 450, 500, MineralCatalogue[0].Radius, 0, 0, 0, 0, 1};
+  DealRound(2, {rider, boss});
+  const PlayAreaOffset offset = scene.Offset();
+  Entity* saucer = scene.IntroBoss();
+  Entity* bossSprite = scene.FieldSprite(1);
+  ASSERT_TRUE(saucer->IsVisible());
+  EXPECT_EQ(saucer->GetX(), offset.x);
+  EXPECT_TRUE(scene.BossBase()->IsVisible());
+  EXPECT_EQ(scene.FieldSprite(0)->GetLayer(), bossSprite->GetLayer() + 1);
+  RunFor(1000);
+  EXPECT_GT(saucer->GetX(), offset.x + 40) << "gathering speed";
+  EXPECT_LT(saucer->GetX(), offset.x + 440);
+  EXPECT_EQ(saucer->GetY(), offset.y + 355);
+  const FieldObject& b = state.Game.Objects[1];
+  EXPECT_LE(b.Y, 620);
+  EXPECT_GE(b.Y, 600) << "100 px a second";
+  EXPECT_EQ(bossSprite->GetY(), b.Y + offset.y);
+  ASSERT_TRUE(RunUntil([&] { return scene.RoundClock()->GetAnchor()->IsVisible(); }, 6000));
+  EXPECT_FALSE(saucer->IsVisible());
+  EXPECT_FALSE(scene.BossBase()->IsVisible());
+  EXPECT_NEAR(b.X, 390, 3);
+  EXPECT_EQ(b.Y, 500);
+  EXPECT_EQ(bossSprite->GetX(), b.X + offset.x);
+  const int dx = scene.FieldSprite(0)->GetX() - bossSprite->GetX();
+  const int dy = scene.FieldSprite(0)->GetY() - bossSprite->GetY();
+  EXPECT_NEAR(std::hypot(dx, dy), 60.0, 1.0) << "the rider keeps its distance as the boss turns";
 }
 
 TEST_F(FieldTest, HeroBossWalksWithinItsClampsSyncsAtTheWallAndFalls) {

@@ -71,6 +71,8 @@ class RelayedMessages : public RoundTest {
 
 TEST_F(RelayedMessages, AnotherSeatsShotCatchAndScore) {
   PlayRound();
+  EXPECT_EQ(client.lookNoticesCleared, 0) << "a player has no look notice";
+  EXPECT_EQ(client.rankingRefreshes, 1) << "the new round refreshes the score board's ranking";
   Relay(GM_FIRE, FireRecord{1, 22, 10});
   EXPECT_EQ(state.Seats[1].Tries, 1);
   EXPECT_EQ(state.Seats[1].HookState, 2);
@@ -252,6 +254,7 @@ TEST_F(RelayedMessages, BadIndicesAreDroppedWithOneLogLine) {
 TEST_F(RelayedMessages, ALookerOnNeverSendsAPlayMessage) {
   client.lookerOn = true;
   PlayRound();
+  EXPECT_GT(client.lookNoticesCleared, 0) << "its field was cleared for the new round";
   PressKey(0x28);  // fire
   PressKey(0x26);  // dynamite
   GrabRecord grab{};

@@ -61,6 +61,8 @@ class RecordingClient : public TableClient {
     return true;
   }
   void AppendChatText(const std::string& text) override { chat.push_back(text); }
+  void RefreshScoreBoardRanking() override { ++rankingRefreshes; }
+  void ClearLookNotice() override { ++lookNoticesCleared; }
 
   std::string ChatText() const {
     std::string all;
@@ -74,7 +76,7 @@ class RecordingClient : public TableClient {
   bool waiting = false;
   bool gemSlots = true;
   std::string refusalText;
-  int readies = 0, foregrounds = 0, closes = 0, lost = 0, results = 0;
+  int readies = 0, foregrounds = 0, closes = 0, lost = 0, results = 0, rankingRefreshes = 0, lookNoticesCleared = 0;
   std::vector<std::string> boxes, notices, jpegs, chat;
 };
 

@@ -43,8 +43,8 @@ TEST_F(SceneSetup, BuildsTheFieldResultAndHudSpritesAndTheSeatsFromTheOwnChair) 
   ASSERT_NE(control, nullptr);
   ASSERT_NE(control->GetRoute(10), nullptr);
   EXPECT_EQ(control->GetRoute(10)->command, 210010u);
-  ASSERT_NE(scene.BossSprite(), nullptr);
-  EXPECT_EQ(scene.BossSprite()->GetChildCount(), 1u);  // the mode banner rides on the boss
+  ASSERT_NE(scene.IntroBoss(), nullptr);
+  EXPECT_EQ(scene.IntroBoss()->GetChildCount(), 1u);  // the mode banner rides on the saucer
   ASSERT_NE(scene.WaitingPicture(), nullptr);
   EXPECT_FALSE(scene.WaitingPicture()->IsVisible());
   EXPECT_EQ(scene.WaitingPicture()->GetTransform().centreX, 512);
