@@ -165,7 +165,7 @@ class RecordingBoard : public ScoreBoardEvents {
  public:
   void AddRoundColumn(std::span<const uint8_t>) override {}
   void ClickAdvertLink(const std::string& text) override { clicks.push_back(text); }
-  void NavigateAdvert(const std::string&) override {}
+  void OnAdvertNavigate(const std::string&) override {}
   std::vector<std::string> clicks;
 };
 
