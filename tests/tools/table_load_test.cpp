@@ -41,7 +41,7 @@ TEST_F(NonReaderTest, AClientThatNeverReadsIsDroppedAndTheTablePlaysOn) {
   // Every chat goes to both; the mute one's share piles up until it is dropped.
   int sent = 0;
   while (server.LogLines(conn + " closed").empty() && sent < 200000) {
-    ASSERT_TRUE(talker->Connection().SendChat("chatter"));
+    ASSERT_TRUE(talker->Connection().SendChatNoEcho("chatter"));
     ++sent;
   }
   ASSERT_TRUE(server.WaitForLog(conn + " closed: not reading"));
@@ -52,7 +52,7 @@ TEST_F(NonReaderTest, AClientThatNeverReadsIsDroppedAndTheTablePlaysOn) {
   // The table is the talker's alone now, and still answers.
   while (talker->WaitFor(NTF_CHAT, 0, 50)) {
   }
-  ASSERT_TRUE(talker->Connection().SendChat("alone"));
+  ASSERT_TRUE(talker->Connection().SendChatNoEcho("alone"));
   EXPECT_TRUE(talker->WaitFor(NTF_CHAT));
 }
 

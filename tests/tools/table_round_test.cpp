@@ -179,6 +179,19 @@ TEST_F(RoundTest, APlayerWhoVanishedReturnsToItsSeatWithTheRoundsState) {
   EXPECT_EQ(server.LogLines("chair 0 is taken").size(), 1u);
 }
 
+TEST_F(RoundTest, AChatLineComesBackToItsSenderUnlessTheSenderShowsItItself) {
+  const std::vector<ScriptedClient*> p = JoinTable(8, 2);
+  const auto text = [](const std::optional<Received>& r) {
+    return r ? std::string(ReadAs<ChatRequest>(r->data).Text) : std::string("(none)");
+  };
+  ASSERT_TRUE(p[0]->Connection().SendChatNoEcho("from the input"));
+  EXPECT_EQ(text(p[1]->WaitFor(NTF_CHAT)), "from the input");
+  EXPECT_EQ(text(p[0]->WaitFor(NTF_CHAT)), "from the input") << "shown only when it comes back";
+  ASSERT_TRUE(p[0]->Connection().SendChat("echoed"));
+  EXPECT_EQ(text(p[1]->WaitFor(NTF_CHAT)), "echoed");
+  EXPECT_FALSE(p[0]->WaitFor(NTF_CHAT, 0, 300)) << "its sender showed it already";
+}
+
 TEST_F(RoundTest, ThePlatformsQuestionsAreAnsweredFromTheTable) {
   ScriptedClient* c = JoinTable(7, 1).at(0);
   HookGameConnection& connection = c->Connection();

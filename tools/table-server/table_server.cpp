@@ -1,6 +1,7 @@
 #include "tools/table-server/table_server.h"
 
 #include "client/game_requests.h"
+#include "client/table_notify_handler.h"
 #include "net/codec_flags.h"
 #include "tools/table-file/lobby_watch.h"
 #include "tools/table-server/game_code_names.h"
@@ -111,9 +112,11 @@ void TableServer::OnMessage(ServerConnection& connection, const SourceRecord& so
     case REQ_ASK_LEAVE: return OnAskLeave(client, source);
     case REQ_GAME_RUNNING: return OnGameRunning(client, source);
     case REQ_RESYNC_GAME: return OnResync(client, source);
-    case REQ_CHAT: return RelayToTable<ChatRequest>(client, message, true);
-    case REQ_CHAT_NO_ECHO: return RelayToTable<ChatRequest>(client, message, false);
-    case REQ_CALL_PLAYER: return RelayToTable<CallPlayerRequest>(client, message, true);
+    // A sender that shows its own line (201210) is not sent it; the chat
+    // input's line (201211) is shown only when it comes back.
+    case REQ_CHAT: return RelayToTable<ChatRequest>(client, message, NTF_CHAT, false);
+    case REQ_CHAT_NO_ECHO: return RelayToTable<ChatRequest>(client, message, NTF_CHAT, true);
+    case REQ_CALL_PLAYER: return RelayToTable<CallPlayerRequest>(client, message, NTF_PLAYER_CALLED, true);
     case REQ_GAME_MESSAGE: return OnGameMessage(client, source, message);
     case REQ_LOBBY_WATCH: return OnLobbyWatch(client, source, message);
     case REQ_LATENCY_STATS:
@@ -236,7 +239,8 @@ void TableServer::OnResync(TableClient& client, const SourceRecord& source) {
 }
 
 template <class R>
-void TableServer::RelayToTable(TableClient& client, const MessageRecord& request, bool toSender) {
+void TableServer::RelayToTable(TableClient& client, const MessageRecord& request, int32_t notification,
+                               bool toSender) {
   const unsigned long long id = client.id;
   if (client.table == nullptr) {
     log_.Line("conn %llu drop: request %d outside a table", id, request.header.code);
@@ -252,7 +256,7 @@ void TableServer::RelayToTable(TableClient& client, const MessageRecord& request
   // The seat it names is the sender's as the server knows it, not the claim.
   record.Seat = SeatIds{client.userId, client.table->RoomId(), client.table->TableNo(), client.chair};
   if constexpr (requires { record.Text; }) record.Text[R::kMaxTextBytes] = '\0';
-  client.table->Relay(client, request.header.code, Bytes(record), toSender);
+  client.table->Relay(client, notification, Bytes(record), toSender);
 }
 
 void TableServer::OnGameMessage(TableClient& client, const SourceRecord& source, const MessageRecord& request) {

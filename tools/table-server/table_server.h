@@ -59,9 +59,9 @@ class TableServer : public MessageServer::Handler {
   void OnLobbyWatch(TableClient& client, const SourceRecord& source, const MessageRecord& request);
   void TellWatchers(TableKey key, int32_t code, const TableClient& looker);
   void LeaveTable(TableClient& client);
-  // Chat and call requests go to the table's clients.
+  // Chat and call requests go to the table's clients as the notification.
   template <class R>
-  void RelayToTable(TableClient& client, const MessageRecord& request, bool toSender);
+  void RelayToTable(TableClient& client, const MessageRecord& request, int32_t notification, bool toSender);
   void OnGameMessage(TableClient& client, const SourceRecord& source, const MessageRecord& request);
   // Whether the table files keep the chair (or the looker's place) for someone else.
   const char* CheckReservation(const TableClient& client, int32_t roomId, int32_t tableNo) const;
