@@ -46,6 +46,7 @@ void HookGameRules::ReadRoomSettings() {
   const RoomSettings settings = ReadRulesIni(RoomId());
   swingSpeedFactor_ = settings.swingSpeedFactor;
   fortuneRoom_ = settings.fortuneRoom;
+  roundLengthMs_ = settings.roundLengthMs;
   state_.Table.SwingSpeedFactor = swingSpeedFactor_;
   state_.Table.FortuneRoom = fortuneRoom_;
 }

@@ -154,6 +154,7 @@ class HookGameRules : public TableModel {
   int32_t seatBase_[kSeatCount] = {};
   int32_t swingSpeedFactor_ = 0;
   int32_t fortuneRoom_ = 0;
+  int32_t roundLengthMs_ = 0;
   int32_t moneyTotals_[kSeatCount] = {};
   int32_t secondTotals_[kSeatCount] = {};
   int32_t spawnCounter_ = 0;

@@ -96,6 +96,8 @@ void HookGameRules::SetupRound() {
   for (int chair = 0; chair < kSeatCount; ++chair) PickGemColour(chair);
 
   ChooseLevel();
+  // A room may play short rounds (local test tables do).
+  if (roundLengthMs_ > 0) Game().RoundLengthMs = roundLengthMs_;
 
   int32_t kinds[kGameSlotCount];
   FillKindList(kinds);

@@ -11,5 +11,6 @@ RoomSettings ReadRulesIni(int32_t roomId) {
   RoomSettings settings;
   settings.swingSpeedFactor = platform::GetPrivateProfileInt("speed", key, 0, path);
   settings.fortuneRoom = platform::GetPrivateProfileInt("fortuneroom", key, 0, path);
+  settings.roundLengthMs = platform::GetPrivateProfileInt("roundms", key, 0, path);
   return settings;
 }

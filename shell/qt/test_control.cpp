@@ -149,9 +149,10 @@ std::string TestControl::StateLine() const {
   const Entity* resultBox = scene.IsInitialised() ? scene.ResultBox() : nullptr;
   std::string phase = "waiting";
   if (scene.IsRoundRunning()) phase = !clockShown ? "intro" : clock->GetValue() > 0 ? "playing" : "time-up";
-  else if (resultBox != nullptr && resultBox->IsVisible()) phase = "result";
+  // The result box fades in: the result shows once it is opaque.
+  else if (resultBox != nullptr && resultBox->IsVisible() && resultBox->GetAlpha() >= 1.0) phase = "result";
 
-  std::vector<std::string> board, score, silver;
+  std::vector<std::string> board, score, silver, tries;
   const ReportList& scores = frame_.ScoreBoard().Scores().List();
   const ReportList& people = frame_.PlayerPane().List().List();
   const int scoreColumn = people.FindColumnByTitle(PlayerList::kScoreTitle);
@@ -163,6 +164,8 @@ std::string TestControl::StateLine() const {
     const int row = user != 0 ? people.FindItemByData(user) : -1;
     score.push_back(row >= 0 && scoreColumn >= 0 ? Trimmed(people.ItemText(row, scoreColumn)) : std::string());
     silver.push_back(row >= 0 && silverColumn >= 0 ? Trimmed(people.ItemText(row, silverColumn)) : std::string());
+    const SeatStateRecord* seat = scene.GetSeatState(chair);
+    tries.push_back(std::to_string(seat != nullptr ? seat->Tries : 0));
   }
 
   std::vector<std::string> chat;
@@ -180,5 +183,5 @@ std::string TestControl::StateLine() const {
          " clock=" + std::to_string(clock != nullptr ? clock->GetValue() : 0) +
          " autoplay=" + (app.Game().Round().IsAutoPlay() ? "1" : "0") + " board=" + List(board) +
          " rounds=" + std::to_string(frame_.ScoreBoard().Scores().RoundCount()) + " score=" + List(score) +
-         " silver=" + List(silver) + " chat=" + List(chat);
+         " silver=" + List(silver) + " tries=" + List(tries) + " chat=" + List(chat);
 }

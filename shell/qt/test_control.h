@@ -42,12 +42,14 @@ class TestControl : public QObject {
 
   // One line of space-separated "key=value" pairs; every value is a comma
   // list of items, each percent-encoded UTF-8:
-  //   phase   waiting, intro, playing, time-up or result
+  //   phase   waiting, intro, playing, time-up or result (the result box
+  //           fully shown)
   //   round   the table's round number; chair, the own chair; looker 0 or 1
   //   clock   the round clock's seconds; autoplay 0 or 1
   //   board   the score board's total per chair 0-2 (empty: no player)
   //   rounds  the score board's round columns
   //   score, silver  the player list's cells per chair 0-2
+  //   tries   the shots each chair's seat fired this round
   //   chat    the last lines of the chat as plain text, oldest first
   std::string StateLine() const;
 

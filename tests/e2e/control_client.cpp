@@ -72,6 +72,15 @@ std::string First(const ControlState& state, const std::string& key) {
   return found != state.end() && !found->second.empty() ? found->second.front() : std::string();
 }
 
+bool ChatHas(const ControlState& state, const std::string& part) {
+  const auto chat = state.find("chat");
+  if (chat == state.end()) return false;
+  for (const std::string& line : chat->second) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 ControlClient::~ControlClient() {
   if (fd_ >= 0) close(fd_);
 }

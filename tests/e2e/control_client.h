@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
@@ -17,6 +18,10 @@ using ControlState = std::map<std::string, std::vector<std::string>>;
 ControlState ParseControlState(const std::string& line);
 // The key's first item, "" when absent.
 std::string First(const ControlState& state, const std::string& key);
+// Whether one of the chat lines holds `part`.
+bool ChatHas(const ControlState& state, const std::string& part);
+// A literal as UTF-8, whatever the execution charset.
+inline std::string Utf8(std::u8string_view text) { return {text.begin(), text.end()}; }
 
 class ControlClient {
  public:

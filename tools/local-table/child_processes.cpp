@@ -10,11 +10,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
 
-ChildProcess* ChildProcesses::Start(std::string role, const std::vector<std::string>& argv) {
+namespace {
+
+// Our environment without the names `env` sets, then `env`.
+std::vector<char*> Environment(const std::vector<std::string>& env) {
+  std::vector<char*> out;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view current(*entry);
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& set) {
+      const size_t equals = set.find('=');
+      return current.size() > equals && current.substr(0, equals + 1) == std::string_view(set).substr(0, equals + 1);
+    });
+    if (!replaced) out.push_back(*entry);
+  }
+  for (const std::string& set : env) out.push_back(const_cast<char*>(set.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+ChildProcess* ChildProcesses::Start(std::string role, const std::vector<std::string>& argv,
+                                    const std::vector<std::string>& env) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return nullptr;
   posix_spawn_file_actions_t actions;
@@ -36,7 +58,8 @@ ChildProcess* ChildProcesses::Start(std::string role, const std::vector<std::str
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, args[0], &actions, &attr, args.data(), environ);
+  std::vector<char*> environment = Environment(env);
+  const int failed = posix_spawn(&pid, args[0], &actions, &attr, args.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   close(out[1]);
@@ -80,7 +103,8 @@ std::optional<std::string> ChildProcesses::ReadLine(ChildProcess& child,
 
 void ChildProcesses::Forward(ChildProcess& child) {
   while (auto line = ReadLine(child, std::chrono::milliseconds(0))) {
-    std::printf("%s: %s\n", child.role.c_str(), line->c_str());
+    if (sink_) sink_(child, *line);
+    else std::printf("%s: %s\n", child.role.c_str(), line->c_str());
   }
   std::fflush(stdout);
 }
@@ -119,6 +143,7 @@ void ChildProcesses::Reap() {
                   WIFEXITED(status) ? "status" : "signal",
                   WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
       std::fflush(stdout);
+      child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       child.pid = 0;
     }
   }

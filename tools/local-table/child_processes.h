@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct ChildProcess {
   pid_t pid = 0;     // also its process group; 0 once reaped
   int out = -1;      // its stdout, read by the launcher; -1 when closed
   std::string pending;  // a line read in part
+  int status = -1;      // once reaped: its exit status, or 128 + the signal that ended it
 };
 
 class ChildProcesses {
@@ -25,9 +27,11 @@ class ChildProcesses {
   ChildProcesses& operator=(const ChildProcesses&) = delete;
   ~ChildProcesses() { StopAll(); }
 
-  // Starts argv[0] (a path) with its stdout on a pipe; nothing when it
-  // cannot be started.
-  ChildProcess* Start(std::string role, const std::vector<std::string>& argv);
+  // Starts argv[0] (a path) with its stdout on a pipe, in our environment
+  // with the "NAME=VALUE" entries of `env` set; nothing when it cannot be
+  // started.
+  ChildProcess* Start(std::string role, const std::vector<std::string>& argv,
+                      const std::vector<std::string>& env = {});
   // The child's next whole stdout line, waiting up to `timeout`; nothing at
   // its end or on time-out.
   std::optional<std::string> ReadLine(ChildProcess& child, std::chrono::milliseconds timeout);
@@ -35,6 +39,9 @@ class ChildProcesses {
   // line to our stdout as "ROLE: LINE" and reaps the children that ended.
   void Poll(std::chrono::milliseconds timeout);
   bool Running(const ChildProcess& child) const { return child.pid != 0; }
+  // Where Poll puts every whole line of a child's output; unless set, our
+  // stdout as "ROLE: LINE".
+  void SetLineSink(std::function<void(const ChildProcess&, const std::string&)> sink) { sink_ = std::move(sink); }
 
   // SIGTERM to every child's group, SIGKILL to those still there after 2 s;
   // returns once every child is reaped.
@@ -45,4 +52,5 @@ class ChildProcesses {
   void Forward(ChildProcess& child);
 
   std::deque<ChildProcess> children_;  // stable for the callers' pointers
+  std::function<void(const ChildProcess&, const std::string&)> sink_;
 };

@@ -8,7 +8,8 @@
 // found in the build tree beside this one unless named. Every child runs in
 // a process group of its own; when the last client has ended, or on Ctrl-C
 // or SIGTERM, all of them are stopped and reaped. Prints "ROLE: pid N" for
-// every child, then the children's own output as "ROLE: LINE". Exit status 0
+// every child, then the children's own output as "ROLE: LINE". With
+// HG_TEST_CONTROL=PATH set, client N gets HG_TEST_CONTROL=PATH-N. Exit status 0
 // once everything has stopped, 1 when something could not be started, 2 for
 // bad arguments.
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +124,12 @@ int Run(const Options& options, const fs::path& folder) {
                              std::to_string(seat.userId) + "|" + std::to_string(kTable) + "|" +
                              std::to_string(seat.chair) + "|" + (seat.lookerOn ? "1" : "0") +
                              "|0|local table|" + port;
-    ChildProcess* client = children.Start("client " + n, {options.client, line});
+    // A test drives each client through a control socket of its own.
+    std::vector<std::string> env;
+    if (const char* control = std::getenv("HG_TEST_CONTROL"); control != nullptr && *control != 0) {
+      env.push_back(std::string("HG_TEST_CONTROL=") + control + "-" + n);
+    }
+    ChildProcess* client = children.Start("client " + n, {options.client, line}, env);
     if (!client) {
       std::fprintf(stderr, "hookgame-local-table: cannot start %s\n", options.client.c_str());
       return 1;

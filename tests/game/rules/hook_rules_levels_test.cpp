@@ -193,4 +193,15 @@ TEST(Placement, FortuneRoomHeartLevelTerminates) {
   }
 }
 
+TEST(Placement, TheRoomsRoundLengthReplacesEveryLevelsOwn) {
+  platform_test::ScratchProgramDir programDir;
+  programDir.Write("MkVtsvr.ini", "[roundms]\r\n-1=15000\r\n");
+  LevelSequence s;
+  s.NextRound(kTickStandard);
+  EXPECT_EQ(s.rules.Game().RoundLengthMs, 15000);
+  s.NextRound(kTickHeart);
+  EXPECT_EQ(std::string(s.rules.Game().LevelTitle), "永恒之心") << "a special level, with a length of its own";
+  EXPECT_EQ(s.rules.Game().RoundLengthMs, 15000);
+}
+
 }  // namespace

@@ -22,18 +22,6 @@
 
 namespace {
 
-// UTF-8 whatever the execution charset.
-std::string Utf8(std::u8string_view text) { return {text.begin(), text.end()}; }
-
-bool ChatHas(const e2e::ControlState& state, const std::string& part) {
-  const auto chat = state.find("chat");
-  if (chat == state.end()) return false;
-  for (const std::string& line : chat->second) {
-    if (line.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST(TestControl, DrivesTheRunningProgramLikeAPlayer) {
   platform_test::ScratchDir dir;
   // A screen the whole play area fits on.
@@ -85,8 +73,8 @@ TEST(TestControl, DrivesTheRunningProgramLikeAPlayer) {
   EXPECT_EQ(e2e::First(*entered, "looker"), "0");
   EXPECT_EQ(e2e::First(*entered, "autoplay"), "0");
   ASSERT_TRUE(autoPlaying) << lastState;
-  EXPECT_TRUE(ChatHas(*autoPlaying, Utf8(u8"要你命3000"))) << "the command's answer in the chat, as plain text";
-  EXPECT_FALSE(ChatHas(*autoPlaying, "<c=")) << "no markup in the plain text";
+  EXPECT_TRUE(e2e::ChatHas(*autoPlaying, e2e::Utf8(u8"要你命3000"))) << "the command's answer in the chat, as plain text";
+  EXPECT_FALSE(e2e::ChatHas(*autoPlaying, "<c=")) << "no markup in the plain text";
   ASSERT_TRUE(started) << lastState;
   const std::string phase = e2e::First(*started, "phase");
   EXPECT_TRUE(phase == "intro" || phase == "playing") << phase;
