@@ -40,6 +40,8 @@ HookGameApp::HookGameApp(bool standalone, int screenHeight)
     : GameClientApp(kGameCode, kDefaultServerPort, kClientVersionMajor, kClientVersionMinor, screenHeight) {
   if (standalone) SetStandalone();
   client_.SetGame(&game_);
+  // The scene's play messages go out through the game's connection.
+  scene_.Sender().SetConnection(&connection_);
 }
 
 HookGameApp::~HookGameApp() = default;

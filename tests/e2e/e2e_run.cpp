@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/platform/live_processes.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -28,20 +30,8 @@ void LinkProgram(const fs::path& program, const fs::path& into) {
   if (failed) fs::copy_file(program, into);
 }
 
-// Whether a process that is not a zombie is in the group.
 bool GroupRunning(pid_t group) {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadFile(entry.path() / "stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int parent = 0, processGroup = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &processGroup) != 3) continue;
-    if (state != 'Z' && processGroup == group) return true;
-  }
-  return false;
+  return platform_test::AnyLiveProcess([group](pid_t, pid_t processGroup) { return processGroup == group; });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "client/client_startup_services.h"
 #include "client/game_frame.h"
+#include "game/game_message_codes.h"
 #include "platform/clock.h"
 #include "platform/message_target.h"
 #include "platform/path.h"
@@ -136,6 +137,19 @@ TEST_F(AppOnQueue, AFailedResyncShowsOneBoxAndClosesTheWindowAsTheProgram) {
   EXPECT_EQ(boxes.seconds, std::vector<uint32_t>{10});
   EXPECT_EQ(window.codes, std::vector<uint32_t>{WM_CLOSE});
   EXPECT_EQ(window.wparams, std::vector<uintptr_t>{kCloseByProgram});
+  app.SetBoxes(nullptr);
+}
+
+TEST_F(AppOnQueue, TheScenesGameMessagesGoThroughTheGamesConnection) {
+  HookGameApp app(false);
+  RecordingTarget window;
+  app.SetMainWindow(window.handle());
+  BoxRecorder boxes(app);
+  app.SetBoxes(&boxes);
+  // Not connected: the connection reports the failure and starts its recovery.
+  app.Scene().Sender().SendGameMessage(GM_READY, nullptr, 0);
+  queue.RunOnce();
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
   app.SetBoxes(nullptr);
 }
 

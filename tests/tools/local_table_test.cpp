@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "client/lobby_command_line.h"
+#include "tests/platform/live_processes.h"
 #include "tests/platform/scratch_dir.h"
 
 extern char** environ;
@@ -119,26 +120,8 @@ class LocalTableTest : public testing::Test {
   // it must be gone within a few seconds, not at this very instant.
   static bool GoneSoon(const std::function<bool(pid_t, pid_t)>& match) {
     for (int i = 0; i < 60; ++i) {
-      if (!Running(match)) return true;
+      if (!platform_test::AnyLiveProcess(match)) return true;
       usleep(50000);
-    }
-    return false;
-  }
-
-  // Whether a process that is not a zombie matches (pid, process group): an
-  // orphan's zombie may wait a while for whoever adopted it.
-  static bool Running(const std::function<bool(pid_t, pid_t)>& match) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream file(entry.path() / "stat");
-      std::string stat((std::istreambuf_iterator<char>(file)), {});
-      const size_t close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      char state = 0;
-      int parent = 0, group = 0;
-      if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &group) != 3) continue;
-      if (state != 'Z' && match(std::stoi(name), group)) return true;
     }
     return false;
   }
