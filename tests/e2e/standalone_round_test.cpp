@@ -1,6 +1,6 @@
 // The program alone, as a player runs it: started with --standalone, the
 // auto-play switched on through the chat input, the start button clicked, a
-// short round (from the room ini) played to its time-up and result, and the
+// short round (from the room ini) played to its result, and the
 // window closed, after which the program ends with 0.
 
 #include <gtest/gtest.h>
@@ -41,7 +41,9 @@ TEST(StandaloneRun, AutoPlaysAShortRoundToItsResultAndEndsWithZeroWhenClosed) {
                                    kRoundMs + 20000);
   ASSERT_TRUE(over) << player.LastStateLine();
   run.Shot(player, "client", "3_result");
-  EXPECT_TRUE(e2e::ChatHas(*over, e2e::Utf8(u8"游戏结束"))) << player.LastStateLine();
+  // The result's lines; the rules' own clock may settle the round a moment
+  // before the shown clock reaches 0, so the time-up line is not asked for.
+  EXPECT_TRUE(e2e::ChatHas(*over, e2e::Utf8(u8"【第1局】胜利"))) << player.LastStateLine();
   EXPECT_GT(std::stoi(e2e::First(*over, "tries")), 0) << "auto-play fired the own hook";
 
   EXPECT_EQ(player.Send("close"), "ok");
