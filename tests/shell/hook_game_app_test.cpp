@@ -92,6 +92,18 @@ class BoxRecorder : public ClientBoxes {
   HookGameApp& app_;
 };
 
+// An application whose main window and boxes are recorded.
+struct WatchedApp {
+  explicit WatchedApp(bool standalone) : app(standalone), boxes(app) {
+    app.SetMainWindow(window.handle());
+    app.SetBoxes(&boxes);
+  }
+  ~WatchedApp() { app.SetBoxes(nullptr); }
+  HookGameApp app;
+  RecordingTarget window;
+  BoxRecorder boxes;
+};
+
 class AppOnQueue : public ::testing::Test {
  protected:
   void RunFor(int ms) {
@@ -126,44 +138,29 @@ TEST_F(AppOnQueue, TheDeferredMusicSwitchAppliesTheSettingInForceWhenItFires) {
 }
 
 TEST_F(AppOnQueue, AFailedResyncShowsOneBoxAndClosesTheWindowAsTheProgram) {
-  HookGameApp app(false);
-  RecordingTarget window;
-  app.SetMainWindow(window.handle());
-  BoxRecorder boxes(app);
-  app.SetBoxes(&boxes);
-  app.ResumeOrRelogin();  // not connected: the resync fails
+  WatchedApp watched(false);
+  watched.app.ResumeOrRelogin();  // not connected: the resync fails
   queue.RunOnce();
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
-  EXPECT_EQ(boxes.seconds, std::vector<uint32_t>{10});
-  EXPECT_EQ(window.codes, std::vector<uint32_t>{WM_CLOSE});
-  EXPECT_EQ(window.wparams, std::vector<uintptr_t>{kCloseByProgram});
-  app.SetBoxes(nullptr);
+  EXPECT_EQ(watched.boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
+  EXPECT_EQ(watched.boxes.seconds, std::vector<uint32_t>{10});
+  EXPECT_EQ(watched.window.codes, std::vector<uint32_t>{WM_CLOSE});
+  EXPECT_EQ(watched.window.wparams, std::vector<uintptr_t>{kCloseByProgram});
 }
 
 TEST_F(AppOnQueue, TheScenesGameMessagesGoThroughTheGamesConnection) {
-  HookGameApp app(false);
-  RecordingTarget window;
-  app.SetMainWindow(window.handle());
-  BoxRecorder boxes(app);
-  app.SetBoxes(&boxes);
+  WatchedApp watched(false);
   // Not connected: the connection reports the failure and starts its recovery.
-  app.Scene().Sender().SendGameMessage(GM_READY, nullptr, 0);
+  watched.app.Scene().Sender().SendGameMessage(GM_READY, nullptr, 0);
   queue.RunOnce();
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
-  app.SetBoxes(nullptr);
+  EXPECT_EQ(watched.boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
 }
 
 TEST_F(AppOnQueue, StandaloneThereIsNothingToResume) {
-  HookGameApp app(true);
-  RecordingTarget window;
-  app.SetMainWindow(window.handle());
-  BoxRecorder boxes(app);
-  app.SetBoxes(&boxes);
-  app.ResumeOrRelogin();
+  WatchedApp watched(true);
+  watched.app.ResumeOrRelogin();
   queue.RunOnce();
-  EXPECT_TRUE(boxes.texts.empty());
-  EXPECT_TRUE(window.codes.empty());
-  app.SetBoxes(nullptr);
+  EXPECT_TRUE(watched.boxes.texts.empty());
+  EXPECT_TRUE(watched.window.codes.empty());
 }
 
 TEST(HookGameAppDelay, TheDelayEveryEnvelopeCarriesIsTheRoundsAverage) {
