@@ -37,9 +37,13 @@ void AesCipher::DecryptBlock(const uint8_t in[16], uint8_t out[16]) const {
   Chosen().decrypt(dec_, rounds_, in, out, 1);
 }
 
+void AesCipher::EncryptBlocks(const uint8_t* in, size_t blocks, uint8_t* out) const {
+  if (blocks != 0) Chosen().encrypt(enc_, rounds_, in, out, blocks);
+}
+
 void AesCipher::EncryptEcb(const uint8_t* in, size_t n, uint8_t* out) const {
   size_t whole = n / kBlock;
-  if (whole != 0) Chosen().encrypt(enc_, rounds_, in, out, whole);
+  EncryptBlocks(in, whole, out);
   uint8_t last[kBlock] = {};
   if (n % kBlock != 0) std::memcpy(last, in + whole * kBlock, n % kBlock);
   EncryptBlock(last, out + whole * kBlock);

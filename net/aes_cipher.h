@@ -25,6 +25,8 @@ class AesCipher {
   void EncryptEcb(const uint8_t* in, size_t n, uint8_t* out) const;
   // Deciphers the whole blocks of `in`: writes n - n % 16 bytes.
   void DecryptEcb(const uint8_t* in, size_t n, uint8_t* out) const;
+  // Enciphers `blocks` whole blocks, without padding.
+  void EncryptBlocks(const uint8_t* in, size_t blocks, uint8_t* out) const;
 
  private:
   // Round keys in FIPS-197 byte order; the decryption keys are those of the

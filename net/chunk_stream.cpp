@@ -1,5 +1,7 @@
 #include "net/chunk_stream.h"
 
+#include <cstring>
+
 #include "net/byte_order.h"
 #include "net/net_log.h"
 #include "net/wire_format.h"
@@ -7,16 +9,8 @@
 int SplitChunks(NetBuffer& in, NetBuffer& out, int32_t maximum) {
   if (maximum < 1 || maximum > kMaxChunkSize) return -1;
   out.Reset();
-  int pieces = 0;
-  size_t size = in.GetSize();
-  for (size_t at = 0; at < size; at += static_cast<size_t>(maximum)) {
-    size_t n = size - at < static_cast<size_t>(maximum) ? size - at : static_cast<size_t>(maximum);
-    uint8_t length[4];
-    StoreLEInt32(length, static_cast<int32_t>(n));
-    out.Append(length, 4);
-    out.Append(in.At(at), n);
-    ++pieces;
-  }
+  int pieces = AppendChunkStream(in.GetSize(), maximum, out,
+                                 [&in](size_t at, size_t n, uint8_t* to) { std::memcpy(to, in.At(at), n); });
   in.Reset();
   return pieces;
 }

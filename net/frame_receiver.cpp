@@ -1,5 +1,7 @@
 #include "net/frame_receiver.h"
 
+#include <utility>
+
 #include "net/byte_order.h"
 #include "net/incoming_message.h"
 
@@ -7,24 +9,14 @@ namespace {
 
 constexpr int64_t kMinFrameLength = int64_t{FrameHeader::kSize} + 4 + 1;
 
-// Starts or continues a reassembly buffer: [SourceRecord] once, then [n][chunk].
-// False when the message would grow past the cap.
+// Starts or continues a reassembly buffer, which gathers the chunks' bytes:
+// the composed body. False when the message would grow past the cap.
 bool AppendChunk(NetBuffer& buffer, const FrameHeader& h, const uint8_t* frame, size_t size,
-                 const FrameReceiver::Origin& origin, size_t maxMessage) {
-  if (h.chunkNumber == 1) {
-    buffer.Reset();
-    SourceRecord source;
-    source.socket = origin.socket;
-    source.messageId = h.messageId;
-    source.wantsResponse = h.wantsResponse;
-    source.serial = origin.serial;
-    source.Write(buffer.AppendSpace(SourceRecord::kSize));
-  }
-  size_t piece = size - (4 + FrameHeader::kSize);  // [n][chunk]
-  // The cap counts chunk bytes, not the length words between them.
-  size_t words = 4 * static_cast<size_t>(h.chunkNumber);
-  if (buffer.GetSize() + piece - SourceRecord::kSize - words > maxMessage) return false;
-  buffer.Append(frame + 4 + FrameHeader::kSize, piece);
+                 size_t maxMessage) {
+  if (h.chunkNumber == 1) buffer.Reset();
+  size_t piece = size - kFrameOverhead;
+  if (buffer.GetSize() + piece > maxMessage) return false;
+  buffer.Append(frame + kFrameOverhead, piece);
   return true;
 }
 
@@ -54,7 +46,7 @@ bool FrameReceiver::HandleFrame(const uint8_t* frame, size_t size, const Origin&
   if (h.checksumFlag == 1 && !FrameCrcMatches(frame, size)) return false;
   if (h.messageId <= 0 || h.chunkNumber <= 0) return false;
   if (h.type == kFrameTypeMessage) return HandleMessage(h, frame, size, origin, sink);
-  if (h.type == kFrameTypeResponse) return HandleResponse(h, frame, size, origin, sink);
+  if (h.type == kFrameTypeResponse) return HandleResponse(h, frame, size, sink);
   return false;
 }
 
@@ -73,7 +65,14 @@ bool FrameReceiver::HandleMessage(const FrameHeader& h, const uint8_t* frame, si
     return true;
   }
   messageLastChunk_ = h.chunkNumber;
-  if (!AppendChunk(messageBuffer_, h, frame, size, origin, maxMessage_)) {
+  if (h.chunkNumber == 1) {
+    messageSource_ = SourceRecord();
+    messageSource_.socket = origin.socket;
+    messageSource_.messageId = h.messageId;
+    messageSource_.wantsResponse = h.wantsResponse;
+    messageSource_.serial = origin.serial;
+  }
+  if (!AppendChunk(messageBuffer_, h, frame, size, maxMessage_)) {
     messageId_ = 0;
     messageLastChunk_ = 0;
     messageBuffer_.Reset();
@@ -82,19 +81,15 @@ bool FrameReceiver::HandleMessage(const FrameHeader& h, const uint8_t* frame, si
   if (h.lastChunk == 0) return true;
   messageId_ = 0;
   messageLastChunk_ = 0;
-  SourceRecord source;
   MessageRecord message;
-  DecodeStatus status = DecodeIncomingMessage(messageBuffer_.Data(), messageBuffer_.GetSize(), source,
-                                              message, codec_, maxChunk_);
+  DecodeStatus status = DecodeBody(messageBuffer_, message, codec_);
   messageBuffer_.Reset();
-  if (status == DecodeStatus::kOk) sink.OnMessage(source, std::move(message));
+  if (status == DecodeStatus::kOk) sink.OnMessage(messageSource_, std::move(message));
   if (status == DecodeStatus::kMalformed) sink.OnDropped("a message body that does not decode");
   return status != DecodeStatus::kOversized;
 }
 
-bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, size_t size,
-                                   const Origin& origin, Sink& sink) {
-  NetBuffer complete;
+bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, size_t size, Sink& sink) {
   {
     std::lock_guard<std::mutex> guard(responseLock_);
     if (awaitedId_ == 0) return false;
@@ -109,18 +104,18 @@ bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, s
       return false;
     }
     responseLastChunk_ = h.chunkNumber;
-    if (!AppendChunk(responseBuffer_, h, frame, size, origin, maxMessage_)) {
+    if (!AppendChunk(responseBuffer_, h, frame, size, maxMessage_)) {
       awaitedId_ = 0;
       responseBuffer_.Reset();
       return false;
     }
     if (h.lastChunk == 0) return true;
-    complete = std::move(responseBuffer_);
+    // Swapped, not moved: both buffers keep their room for the next answer.
+    std::swap(answerBody_, responseBuffer_);
+    responseBuffer_.Reset();
   }
-  SourceRecord source;
   MessageRecord answer;
-  DecodeStatus status =
-      DecodeIncomingMessage(complete.Data(), complete.GetSize(), source, answer, codec_, maxChunk_);
+  DecodeStatus status = DecodeBody(answerBody_, answer, codec_);
   if (status != DecodeStatus::kOk) return status != DecodeStatus::kOversized;
   if (answerDecodedHook_) answerDecodedHook_();
   std::lock_guard<std::mutex> guard(responseLock_);

@@ -54,8 +54,7 @@ class FrameReceiver {
   bool HandleFrame(const uint8_t* frame, size_t size, const Origin& origin, Sink& sink);
   bool HandleMessage(const FrameHeader& h, const uint8_t* frame, size_t size, const Origin& origin,
                      Sink& sink);
-  bool HandleResponse(const FrameHeader& h, const uint8_t* frame, size_t size, const Origin& origin,
-                      Sink& sink);
+  bool HandleResponse(const FrameHeader& h, const uint8_t* frame, size_t size, Sink& sink);
 
   const CodecSettings codec_;
   const int32_t maxChunk_;
@@ -64,6 +63,7 @@ class FrameReceiver {
   // Message reassembly: the socket thread alone touches it.
   int32_t messageId_ = 0;
   int32_t messageLastChunk_ = 0;
+  SourceRecord messageSource_;  // taken from the message's first frame
   NetBuffer messageBuffer_;
 
   // Answer reassembly, shared with the requester.
@@ -71,6 +71,7 @@ class FrameReceiver {
   int32_t awaitedId_ = 0;
   int32_t responseLastChunk_ = 0;
   NetBuffer responseBuffer_;
+  NetBuffer answerBody_;  // the socket thread's: the completed answer, decoded outside the lock
 
   std::function<void()> answerDecodedHook_;
 };

@@ -24,3 +24,26 @@ bool AppendMessageFrames(const NetBuffer& chunks, int32_t messageId, bool wantsR
   }
   return true;
 }
+
+MessageFrameWriter::MessageFrameWriter(const OutgoingMessage& message, int32_t maxChunk, int32_t messageId,
+                                       bool wantsResponse, bool checksum)
+    : message_(message), maxChunk_(static_cast<size_t>(maxChunk)), checksum_(checksum) {
+  header_.type = kFrameTypeMessage;
+  header_.messageId = messageId;
+  header_.wantsResponse = wantsResponse ? 1 : 0;
+}
+
+void MessageFrameWriter::Append(std::atomic<int32_t>& sequence, NetBuffer& out, size_t bytes) {
+  size_t size = message_.Size();
+  size_t until = out.GetSize() + bytes;
+  while (at_ < size && out.GetSize() < until) {
+    size_t n = size - at_ < maxChunk_ ? size - at_ : maxChunk_;
+    header_.sequence = ++sequence;
+    header_.chunkNumber += 1;
+    header_.lastChunk = at_ + n == size ? 1 : 0;
+    uint8_t* frame = out.AppendSpace(kFrameOverhead + n);
+    message_.Write(at_, n, frame + kFrameOverhead);
+    SealFrame(frame, header_, n, checksum_);
+    at_ += n;
+  }
+}

@@ -1,6 +1,6 @@
 #pragma once
-// Turns a completed reassembly buffer ([SourceRecord][chunk stream]) back into
-// the records the library hands on.
+// Turns a received body, or a completed reassembly buffer ([SourceRecord][chunk
+// stream]), back into the records the library hands on.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,10 @@ enum class DecodeStatus {
   kMalformed,  // dropped without a connection event
   kOversized,  // a stage would inflate past the cap: a connection error
 };
+
+// Decodes a composed body (the chunks' bytes joined), deciphering it in place:
+// `body` is used up. `message` is set only on success.
+DecodeStatus DecodeBody(NetBuffer& body, MessageRecord& message, const CodecSettings& codec);
 
 DecodeStatus DecodeIncomingMessage(const uint8_t* buffer, size_t length, SourceRecord& source,
                                    MessageRecord& message, const CodecSettings& codec,

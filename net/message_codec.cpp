@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/aes_transform.h"
+#include "net/cipher_stage_writer.h"
 #include "net/codec_flags.h"
 #include "net/wire_format.h"
 #include "net/zlib_transform.h"
@@ -92,24 +93,11 @@ bool MessageCodec::CompressionStage(NetBuffer& buffer, int mode) {
 bool MessageCodec::CipherStage(NetBuffer& buffer, int mode) {
   const CodecSettings& s = settings_;
   if (mode == kCodecCompose) {
-    size_t n = buffer.GetSize();
-    if (s.cipherFlags == 0) {
-      PrependHeader(buffer, 0, n, n);
-      return true;
-    }
-    size_t p = 0;
-    if (!AesTransform::Run(s.key.data(), s.keyBits, buffer.Data(), n, nullptr, 0, &p,
-                           s.cipherFlags | kDirectionForward)) {
-      return false;
-    }
+    CipherStageWriter stage;
+    if (!stage.Start(s, nullptr, 0, buffer.Data(), buffer.GetSize())) return false;
     NetBuffer out;
-    out.EnsureCapacity(StageHeader::kSize + p);
-    uint8_t* head = out.AppendSpace(StageHeader::kSize + p);
-    if (!AesTransform::Run(s.key.data(), s.keyBits, buffer.Data(), n, head + StageHeader::kSize, p,
-                           nullptr, s.cipherFlags | kDirectionForward)) {
-      return false;
-    }
-    StageHeader{s.cipherFlags, static_cast<int32_t>(n), static_cast<int32_t>(p)}.Write(head);
+    out.EnsureCapacity(stage.Size());
+    stage.Write(0, stage.Size(), out.AppendSpace(stage.Size()));
     buffer = std::move(out);
     return true;
   }
@@ -124,13 +112,13 @@ bool MessageCodec::CipherStage(NetBuffer& buffer, int mode) {
   size_t p = static_cast<size_t>(h.payloadLength);
   size_t n = static_cast<size_t>(h.inputLength);
   if (p % 16 != 0 || p == 0 || n < p - 16) return false;
-  std::vector<uint8_t> plain(p);
-  if (!AesTransform::Run(s.key.data(), s.keyBits, buffer.At(StageHeader::kSize), p, plain.data(), p,
-                         nullptr, h.flags | kDirectionBackward)) {
+  uint8_t* payload = buffer.At(StageHeader::kSize);
+  if (!AesTransform::Run(s.key.data(), s.keyBits, payload, p, payload, p, nullptr,
+                         h.flags | kDirectionBackward)) {
     return false;
   }
   // Keep the first N bytes: the rest is padding.
-  buffer.Reset();
-  buffer.Append(plain.data(), n);
+  buffer.Discard(StageHeader::kSize);
+  buffer.DropBack(p - n);
   return true;
 }

@@ -75,6 +75,11 @@ uint8_t* NetBuffer::AppendSpace(size_t n) {
   return start;
 }
 
+void NetBuffer::DropBack(size_t n) {
+  end_ -= n < GetSize() ? n : GetSize();
+  if (begin_ == end_) begin_ = end_ = 0;
+}
+
 void NetBuffer::Prepend(const void* data, size_t n) {
   if (n == 0) return;
   if (begin_ >= n) {

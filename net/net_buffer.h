@@ -30,6 +30,8 @@ class NetBuffer {
   void Prepend(const void* data, size_t n);
   // Adds n bytes at the end for the caller to fill; returns where they start.
   uint8_t* AppendSpace(size_t n);
+  // Drops min(n, size) bytes from the end: space a read did not fill.
+  void DropBack(size_t n);
 
   // Both copy or drop min(n, size) bytes from the front. A count above the
   // capacity is refused outright (nothing happens, 0 is returned): callers

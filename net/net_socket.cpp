@@ -12,6 +12,7 @@
 #include "net/frame_writer.h"
 #include "net/incoming_message.h"
 #include "net/net_event.h"
+#include "net/outgoing_message.h"
 #include "net/resolve_address.h"
 #include "net/scope_guards.h"
 #include "net/socket_error.h"
@@ -23,7 +24,9 @@
 
 namespace {
 
-constexpr size_t kReadSize = 4096;
+constexpr size_t kReadSize = 64 * 1024;
+// A large message goes out this many bytes of frames at a time.
+constexpr size_t kSendWindow = 64 * 1024;
 // Reads per wake-up: a peer that never stops sending must not keep the thread
 // from its queue (and so from a close). Polling is level-triggered, so the
 // rest is read on the next turn.
@@ -176,7 +179,7 @@ bool NetSocket::OnReadable() {
   FrameReceiver::Origin origin{socket_.load(), GetSerial()};
 
   // Frames are cut after every read, so a flood never piles up unframed.
-  uint8_t block[kReadSize];
+  NetBuffer& in = context->receiveBuffer;
   // In start mode 1 the whole first read only proves the server is there. The
   // start is released once that read is over, so nothing sent after the start
   // is taken for it.
@@ -187,7 +190,8 @@ bool NetSocket::OnReadable() {
     }
   } firstData;
   for (int reads = 0; reads < kReadsPerTurn; ++reads) {
-    ssize_t n = RecvBytes(socket_.load(), block, sizeof block);
+    ssize_t n = RecvBytes(socket_.load(), in.AppendSpace(kReadSize), kReadSize);
+    in.DropBack(n > 0 ? kReadSize - static_cast<size_t>(n) : kReadSize);
     if (n < 0) {
       if (GetLastSocketError() == kSocketErrorWouldBlock) return true;
       if (!broken_) PostConnectionEvent(NET_EVENT_ERROR);
@@ -202,9 +206,11 @@ bool NetSocket::OnReadable() {
       firstRead_ = false;
       if (options_.startMode == kWaitFirstData) firstData.event = &context->answerEvent;
     }
-    if (firstData.event != nullptr) continue;
-    context->receiveBuffer.Append(block, static_cast<size_t>(n));
-    bool ok = context->receiver.Process(context->receiveBuffer, origin, sink);
+    if (firstData.event != nullptr) {
+      in.DropBack(static_cast<size_t>(n));
+      continue;
+    }
+    bool ok = context->receiver.Process(in, origin, sink);
     if (sink.answered) {
       sink.answered = false;
       context->answerEvent.Set();
@@ -215,7 +221,7 @@ bool NetSocket::OnReadable() {
     }
     // A short read drained the socket: the next poll says when there is more,
     // without one more call that would only say "not yet".
-    if (static_cast<size_t>(n) < sizeof block) return true;
+    if (static_cast<size_t>(n) < kReadSize) return true;
   }
   return true;
 }
@@ -272,8 +278,8 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
   }
   if (options.cipherFlags != 0) codec.cipherFlags = options.cipherFlags;
   if (options.compressionFlags != 0) codec.compressionFlags = options.compressionFlags;
-  NetBuffer chunks;
-  if (!ComposeMessage(request, codec, maxChunk_, chunks)) return RequestStatus::Failed;
+  OutgoingMessage body;
+  if (!body.Compose(request, codec)) return RequestStatus::Failed;
 
   int fd = socket_.load();
   if (fd < 0 || !IsConnected() || context->busy.load() > 0) return RequestStatus::Failed;
@@ -283,14 +289,20 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
   // completes in between is then refused, or its event cleared.
   if (waits) context->receiver.ExpectResponse(id);
   context->answerEvent.Reset();
-  // All frames of the message in one write.
-  NetBuffer frames;
-  if (!AppendMessageFrames(chunks, id, waits, context->frameSequence, options.forceChecksum || checksumOn_,
-                           frames))
-    return RequestStatus::Failed;
-  if (!SendAll(frames.Data(), frames.GetSize())) {
-    BreakConnection();
-    return RequestStatus::Failed;
+  {
+    // The frames are made as they go out, a window at a time; one message's
+    // frames are never interleaved with another's.
+    MessageFrameWriter writer(body, maxChunk_, id, waits, options.forceChecksum || checksumOn_);
+    NetBuffer frames;
+    std::lock_guard<std::mutex> sending(sendLock_);
+    while (!writer.Done()) {
+      frames.Reset();
+      writer.Append(context->frameSequence, frames, kSendWindow);
+      if (!SendAll(frames.Data(), frames.GetSize())) {
+        BreakConnection();
+        return RequestStatus::Failed;
+      }
+    }
   }
   if (!waits) return RequestStatus::Sent;
 

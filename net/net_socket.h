@@ -123,6 +123,7 @@ class NetSocket {
   platform::Event readyEvent_{platform::Event::Mode::ManualReset};
   bool firstRead_ = true;
 
+  std::mutex sendLock_;  // held while one message's frames go out
   std::mutex mapLock_;
   std::map<std::string, std::shared_ptr<PeerContext>> contexts_;
   std::atomic<int32_t> inFlight_{0};

@@ -102,13 +102,17 @@ FrameHeader FrameHeader::Read(const uint8_t* in) {
 void AppendFrame(const FrameHeader& header, const uint8_t* chunk, size_t n, bool checksum,
                  NetBuffer& out) {
   uint8_t* frame = out.AppendSpace(kFrameOverhead + n);
+  if (n != 0) std::memcpy(frame + kFrameOverhead, chunk, n);
+  SealFrame(frame, header, n, checksum);
+}
+
+void SealFrame(uint8_t* frame, const FrameHeader& header, size_t n, bool checksum) {
   StoreLEInt32(frame, static_cast<int32_t>(FrameHeader::kSize + 4 + n));
   FrameHeader h = header;
   h.checksumFlag = 0;
   h.crc = 0;
   h.Write(frame + 4);
   StoreLEInt32(frame + 4 + FrameHeader::kSize, static_cast<int32_t>(n));
-  if (n != 0) std::memcpy(frame + kFrameOverhead, chunk, n);
   if (checksum) {
     uint32_t crc = ComputeCrc32(frame, kFrameOverhead + n);
     StoreLEInt32(frame + kFrameCrcFlagOffset, 1);

@@ -103,6 +103,9 @@ constexpr size_t kFrameCrcOffset = 16;
 // taken with flag and CRC zero, is stored and the flag set.
 void AppendFrame(const FrameHeader& header, const uint8_t* chunk, size_t n, bool checksum,
                  NetBuffer& out);
+// Completes a frame whose n chunk bytes are already at frame + kFrameOverhead:
+// the length word, the header, the chunk length and the checksum as above.
+void SealFrame(uint8_t* frame, const FrameHeader& header, size_t n, bool checksum);
 
 // Checks the CRC of a whole frame (L + 4 bytes) whose checksum flag is 1.
 bool FrameCrcMatches(const uint8_t* frame, size_t length);

@@ -409,6 +409,33 @@ TEST_F(NetSocketTest, PeerThatStopsReadingBreaksTheConnectionInsteadOfDesynchron
   EXPECT_EQ(socket.Request(Waiting(false), Message(1), nullptr, {.timeoutMs = 100}), Status::Failed);
 }
 
+// A large message goes out in several writes: one from another thread must
+// not come between them.
+TEST_F(NetSocketTest, LargeMessagesSentFromTwoThreadsArriveWhole) {
+  Open();
+  constexpr int kEach = 4;
+  std::atomic<int> ready{0};
+  auto send = [&](int32_t code) {
+    const std::vector<uint8_t> data(200000, static_cast<uint8_t>(code));
+    for (++ready; ready.load() < 2;) {
+    }
+    for (int i = 0; i < kEach; ++i)
+      EXPECT_EQ(socket.Request(Waiting(false), Message(code, data), nullptr, {.timeoutMs = 3000}), Status::Sent);
+  };
+  std::thread first(send, 1);
+  std::thread second(send, 2);
+  int whole = 0;
+  for (int i = 0; i < 2 * kEach; ++i) {
+    SourceRecord s;
+    MessageRecord m;
+    if (!peer.NextRequest(s, m, 5000)) break;
+    whole += m.data == std::vector<uint8_t>(200000, static_cast<uint8_t>(m.header.code)) ? 1 : 0;
+  }
+  first.join();
+  second.join();
+  EXPECT_EQ(whole, 2 * kEach);
+}
+
 TEST_F(NetSocketTest, CloseEndsTheThreadWhileThePeerFloods) {
   Open();
   std::vector<uint8_t> burst;
