@@ -26,9 +26,9 @@ bool AppendMessageFrames(const NetBuffer& chunks, int32_t messageId, bool wantsR
 }
 
 MessageFrameWriter::MessageFrameWriter(const OutgoingMessage& message, int32_t maxChunk, int32_t messageId,
-                                       bool wantsResponse, bool checksum)
+                                       bool wantsResponse, bool checksum, int32_t frameType)
     : message_(message), maxChunk_(static_cast<size_t>(maxChunk)), checksum_(checksum) {
-  header_.type = kFrameTypeMessage;
+  header_.type = frameType;
   header_.messageId = messageId;
   header_.wantsResponse = wantsResponse ? 1 : 0;
 }

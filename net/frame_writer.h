@@ -19,11 +19,11 @@ bool AppendMessageFrames(const NetBuffer& chunks, int32_t messageId, bool wantsR
 
 // The frames of one outgoing message, written a window at a time so that a
 // large message never exists whole: chunks of `maxChunk` (1..4000) bytes,
-// numbered and sequenced as above.
+// numbered, sequenced and typed as above.
 class MessageFrameWriter {
  public:
   MessageFrameWriter(const OutgoingMessage& message, int32_t maxChunk, int32_t messageId, bool wantsResponse,
-                     bool checksum);
+                     bool checksum, int32_t frameType = kFrameTypeMessage);
   bool Done() const { return at_ == message_.Size(); }
   // Appends whole frames to `out` until it has grown by `bytes` or more, or
   // the message has no more.

@@ -20,7 +20,7 @@
 #include "net/codec_flags.h"
 #include "net/frame_receiver.h"
 #include "net/frame_writer.h"
-#include "net/incoming_message.h"
+#include "net/outgoing_message.h"
 #include "net/net_event.h"
 #include "net/net_socket.h"
 #include "platform/thread_queue.h"
@@ -43,26 +43,15 @@ MessageRecord Message(int32_t code, size_t data) {
   return m;
 }
 
-// The frames of `m` as the peer sends them: an answer without checksums.
-void AnswerFrames(const MessageRecord& m, int32_t id, NetBuffer& frames) {
-  NetBuffer chunks;
-  ComposeMessage(m, GameCodec(), kMaxChunkSize, chunks);
-  std::atomic<int32_t> sequence{0};
-  AppendMessageFrames(chunks, id, false, sequence, false, frames, kFrameTypeResponse);
-}
-
-// How many bytes a request carrying `data` bytes puts on the wire.
-size_t RequestWireBytes(size_t data) {
-  NetBuffer chunks, frames;
-  ComposeMessage(Message(200110, data), GameCodec(), kMaxChunkSize, chunks);
-  std::atomic<int32_t> sequence{0};
-  AppendMessageFrames(chunks, 1, true, sequence, true, frames);
-  return frames.GetSize();
-}
-
-size_t AnswerWireBytes(size_t data) {
+// How many bytes a message carrying `data` bytes puts on the wire.
+size_t WireBytes(size_t data, bool checksum) {
+  MessageRecord m = Message(200110, data);
+  OutgoingMessage composed;
+  composed.Compose(m, GameCodec());
+  MessageFrameWriter writer(composed, kMaxChunkSize, 1, true, checksum);
   NetBuffer frames;
-  AnswerFrames(Message(200500, data), 1, frames);
+  std::atomic<int32_t> sequence{0};
+  writer.Append(sequence, frames, composed.Size() * 2);
   return frames.GetSize();
 }
 
@@ -143,7 +132,9 @@ class RawPingPong {
   int fd_ = -1;
 };
 
-// A peer that answers every request, built from the library's wire code.
+// A peer that answers every request, built from the library's wire code as a
+// lean server would use it: the answer composed once, its frames made per
+// request into a buffer that is kept.
 struct AnsweringPeer {
   struct Sink : FrameReceiver::Sink {
     std::vector<SourceRecord> requests;
@@ -159,26 +150,28 @@ struct AnsweringPeer {
     uint8_t greeting[23];
     ReadExact(c, greeting, sizeof greeting);
     FrameReceiver receiver(GameCodec(), kMaxChunkSize);
-    NetBuffer in;
+    NetBuffer in, frames;
     Sink sink;
     MessageRecord answer = Message(200500, answerData);
-    if (notifications != 0) {
-      NetBuffer chunks, frames;
-      ComposeMessage(answer, GameCodec(), kMaxChunkSize, chunks);
-      std::atomic<int32_t> sequence{0};
-      for (size_t i = 1; i <= notifications; ++i)
-        AppendMessageFrames(chunks, static_cast<int32_t>(i), false, sequence, true, frames);
-      SendExact(c, frames.Data(), frames.GetSize());
+    OutgoingMessage composed;
+    composed.Compose(answer, GameCodec());
+    std::atomic<int32_t> sequence{0};
+    for (size_t i = 1; i <= notifications; ++i) {
+      MessageFrameWriter writer(composed, kMaxChunkSize, static_cast<int32_t>(i), false, true);
+      writer.Append(sequence, frames, composed.Size() * 2);
     }
-    std::vector<uint8_t> block(1 << 16);
+    SendExact(c, frames.Data(), frames.GetSize());
+    constexpr size_t kRead = 1 << 16;
     for (;;) {
-      ssize_t got = recv(c, block.data(), block.size(), 0);
+      ssize_t got = recv(c, in.AppendSpace(kRead), kRead, 0);
+      in.DropBack(got > 0 ? kRead - static_cast<size_t>(got) : kRead);
       if (got <= 0) break;
-      in.Append(block.data(), static_cast<size_t>(got));
       receiver.Process(in, {}, sink);
       for (const SourceRecord& s : sink.requests) {
-        NetBuffer frames;
-        AnswerFrames(answer, s.messageId, frames);
+        // An answer without checksums.
+        MessageFrameWriter writer(composed, kMaxChunkSize, s.messageId, false, false, kFrameTypeResponse);
+        frames.Reset();
+        writer.Append(sequence, frames, composed.Size() * 2);
         SendExact(c, frames.Data(), frames.GetSize());
       }
       sink.requests.clear();
@@ -246,7 +239,7 @@ double Percentile(std::vector<double> us, size_t per100) {
 // vs_raw: our rate over the raw ping-pong's (1 is as fast as bare TCP).
 void CompareRoundTrips(benchmark::State& state, size_t requestData, size_t answerData) {
   LibraryClient client(requestData, answerData);
-  RawPingPong raw(RequestWireBytes(requestData), AnswerWireBytes(answerData));
+  RawPingPong raw(WireBytes(requestData, true), WireBytes(answerData, false));
   if (!client.connected()) {
     state.SkipWithError("connect failed");
     return;
@@ -265,7 +258,7 @@ void CompareRoundTrips(benchmark::State& state, size_t requestData, size_t answe
   state.counters["p50_us"] = Percentile(ownUs, 50);
   state.counters["p99_us"] = Percentile(ownUs, 99);
   state.counters["raw_p99_us"] = Percentile(rawUs, 99);
-  double bytes = static_cast<double>(RequestWireBytes(requestData) + AnswerWireBytes(answerData));
+  double bytes = static_cast<double>(WireBytes(requestData, true) + WireBytes(answerData, false));
   state.counters["GB_per_s"] = bytes / best.own / 1e9;
   state.counters["raw_GB_per_s"] = bytes / best.peer / 1e9;
 }
