@@ -1,8 +1,11 @@
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "net/aes_kernels.h"
 
-// Eight blocks are in flight at once so the AES unit's latency is hidden.
+// Eight blocks are in flight at once so the AES unit's latency is hidden;
+// with VAES, sixteen in four 512-bit registers.
 
 namespace {
 
@@ -58,14 +61,66 @@ AES_TARGET void Run(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* o
   }
 }
 
+#define WIDE_TARGET __attribute__((target("aes,vaes,avx512f")))
+
+template <bool kEncrypt>
+WIDE_TARGET inline __m512i WideRound(__m512i b, __m512i k) {
+  return kEncrypt ? _mm512_aesenc_epi128(b, k) : _mm512_aesdec_epi128(b, k);
+}
+
+template <bool kEncrypt>
+WIDE_TARGET inline __m512i WideLastRound(__m512i b, __m512i k) {
+  return kEncrypt ? _mm512_aesenclast_epi128(b, k) : _mm512_aesdeclast_epi128(b, k);
+}
+
+constexpr size_t kWideBlocks = 16;
+
+// Runs the whole steps of `blocks`; returns how many blocks it did.
+template <bool kEncrypt>
+WIDE_TARGET size_t RunWide(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
+  __m512i k[15];
+  for (int r = 0; r <= rounds; ++r) {
+    alignas(64) uint8_t four[64];
+    for (int lane = 0; lane < 4; ++lane) std::memcpy(four + 16 * lane, rk + 16 * r, 16);
+    k[r] = _mm512_load_si512(four);
+  }
+  size_t done = 0;
+  for (; blocks - done >= kWideBlocks; done += kWideBlocks, in += 16 * kWideBlocks, out += 16 * kWideBlocks) {
+    __m512i b0 = _mm512_xor_si512(_mm512_loadu_si512(in), k[0]);
+    __m512i b1 = _mm512_xor_si512(_mm512_loadu_si512(in + 64), k[0]);
+    __m512i b2 = _mm512_xor_si512(_mm512_loadu_si512(in + 128), k[0]);
+    __m512i b3 = _mm512_xor_si512(_mm512_loadu_si512(in + 192), k[0]);
+    for (int r = 1; r < rounds; ++r) {
+      b0 = WideRound<kEncrypt>(b0, k[r]), b1 = WideRound<kEncrypt>(b1, k[r]);
+      b2 = WideRound<kEncrypt>(b2, k[r]), b3 = WideRound<kEncrypt>(b3, k[r]);
+    }
+    _mm512_storeu_si512(out, WideLastRound<kEncrypt>(b0, k[rounds]));
+    _mm512_storeu_si512(out + 64, WideLastRound<kEncrypt>(b1, k[rounds]));
+    _mm512_storeu_si512(out + 128, WideLastRound<kEncrypt>(b2, k[rounds]));
+    _mm512_storeu_si512(out + 192, WideLastRound<kEncrypt>(b3, k[rounds]));
+  }
+  return done;
+}
+
+bool CpuHasVaes() {
+  return CpuHasAesNi() && __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f");
+}
+
+template <bool kEncrypt>
+void RunBest(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
+  static const bool wide = CpuHasVaes();
+  size_t done = wide && blocks >= kWideBlocks ? RunWide<kEncrypt>(rk, rounds, in, out, blocks) : 0;
+  Run<kEncrypt>(rk, rounds, in + 16 * done, out + 16 * done, blocks - done);
+}
+
 }  // namespace
 
 bool CpuHasAesNi() { return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1"); }
 
 void AesNiEncrypt(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
-  Run<true>(rk, rounds, in, out, blocks);
+  RunBest<true>(rk, rounds, in, out, blocks);
 }
 
 void AesNiDecrypt(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
-  Run<false>(rk, rounds, in, out, blocks);
+  RunBest<false>(rk, rounds, in, out, blocks);
 }

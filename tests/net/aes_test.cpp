@@ -77,6 +77,26 @@ TEST(AesCipher, KernelsAgreeOnManyBlocks) {
   EXPECT_EQ(back, data);
 }
 
+// Long runs take the CPU's widest AES path where it has one, which the
+// portable kernel must agree with for every key size and a ragged tail.
+TEST(AesCipher, KernelsAgreeOnLongRunsForEveryKeySize) {
+  if (!CpuHasAesNi()) GTEST_SKIP() << "no AES instructions on this CPU";
+  std::mt19937 rng(5);
+  for (int nk : {4, 6, 8}) {
+    std::vector<uint8_t> key(4 * static_cast<size_t>(nk)), data(16 * 71);
+    for (auto& b : key) b = static_cast<uint8_t>(rng());
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    uint8_t enc[240], dec[240];
+    AesExpandKey(key.data(), nk, enc, dec);
+    std::vector<uint8_t> a(data.size()), b(data.size()), back(data.size());
+    AesPortableEncrypt(enc, nk + 6, data.data(), a.data(), 71);
+    AesNiEncrypt(enc, nk + 6, data.data(), b.data(), 71);
+    EXPECT_EQ(a, b) << nk;
+    AesNiDecrypt(dec, nk + 6, b.data(), back.data(), 71);
+    EXPECT_EQ(back, data) << nk;
+  }
+}
+
 TEST(AesCipher, RefusesKeySizesOutsideTheThree) {
   AesCipher cipher;
   std::vector<uint8_t> key(32);
