@@ -24,9 +24,9 @@
 #include "shell/qt/test_control.h"
 
 int RunHookGame(int argc, char** argv, const std::function<void(MainFrame&)>& started) {
-  platform::PrepareWebEngine();
+  const bool browser = platform::PrepareWebEngine();
   QApplication qtApp(argc, argv);
-  platform::InstallEngineWebViews();
+  if (browser) platform::InstallEngineWebViews();
   platform::UiThreadLoop loop;
   platform::QtDesktop desktop;
   platform::InstallDesktop(&desktop);

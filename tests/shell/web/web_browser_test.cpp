@@ -26,6 +26,7 @@
 #include "tests/client/qt/link_app.h"
 #include "tests/platform/fake_desktop.h"
 #include "tests/platform/loopback_http_server.h"
+#include "tests/platform/qt/offscreen_app.h"
 #include "tests/platform/scratch_dir.h"
 #include "tests/shell/advert_folders.h"
 
@@ -43,23 +44,17 @@ const char kAdvertPage[] =
     "<a href=\"lqfnew://www.site.example/vip\">会员</a>"
     "</body></html>";
 
-// One browser for the test program: the application made as the program
-// makes it.
+// One browser for the test program, on its one application (the engine
+// cannot start again once an application has gone), prepared as the program
+// prepares it.
 class BrowserSuite : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::PrepareWebEngine();
-    static int argc = 1;
-    static char name[] = "web_browser_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
+    qt_test::OffscreenApp();
     platform::InstallEngineWebViews();
   }
-  static void TearDownTestSuite() {
-    platform::InstallWebViewMaker(nullptr);
-    delete app_;
-    app_ = nullptr;
-  }
+  static void TearDownTestSuite() { platform::InstallWebViewMaker(nullptr); }
 
   // Runs Qt (and with it the program's queue) until `done`; false after 10 s.
   static bool RunUntil(const std::function<bool()>& done) {
@@ -86,7 +81,6 @@ class BrowserSuite : public testing::Test {
     return shot;
   }
 
-  static inline QApplication* app_ = nullptr;
   platform::UiThreadLoop uiLoop;
   FakeDesktop desktop;
   LoopbackHttpServer server;
