@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <utility>
 
 #include "game/game_log.h"
 
@@ -40,8 +41,12 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, &previousTerm_);
-  sigaction(SIGINT, &action, &previousInt_);
+  for (auto [signal, previous] : {std::pair{SIGTERM, &previousTerm_}, std::pair{SIGINT, &previousInt_}}) {
+    sigaction(signal, &action, previous);
+    // A signal ignored when the program started (a background job's SIGINT,
+    // nohup's) stays ignored.
+    if (previous->sa_handler == SIG_IGN) sigaction(signal, previous, nullptr);
+  }
 }
 
 TerminationSignals::~TerminationSignals() {

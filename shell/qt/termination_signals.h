@@ -3,7 +3,8 @@
 // handler only writes a byte into a pipe; the Qt loop reads it and runs the
 // close there, so nothing but that write happens inside the handler. While
 // one of these lives, it owns both signals; it gives back the handlers it
-// found when it goes. GUI thread only, one at a time.
+// found when it goes. A signal that was ignored when it came stays ignored.
+// GUI thread only, one at a time.
 
 #include <QObject>
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <fstream>
 
 #include "platform/path.h"
@@ -27,9 +28,20 @@ sighandler_t CurrentHandler(int signal) {
   return now.sa_handler;
 }
 
+// The signal's handler for one test, and the one before it back afterwards.
+class ScopedHandler {
+ public:
+  ScopedHandler(int signal, sighandler_t handler) : signal_(signal), previous_(std::signal(signal, handler)) {}
+  ~ScopedHandler() { std::signal(signal_, previous_); }
+
+ private:
+  int signal_;
+  sighandler_t previous_;
+};
+
 TEST(TerminationSignals, EachSignalRunsTheCloseOnTheLoopAndTheOldHandlersComeBack) {
   TestApp();
-  const sighandler_t before = CurrentHandler(SIGTERM);
+  const ScopedHandler term(SIGTERM, SIG_DFL), interrupt(SIGINT, SIG_DFL);
   int closes = 0;
   {
     TerminationSignals endSignals([&] { ++closes; });
@@ -44,13 +56,29 @@ TEST(TerminationSignals, EachSignalRunsTheCloseOnTheLoopAndTheOldHandlersComeBac
     QCoreApplication::processEvents();
     EXPECT_EQ(closes, 2) << "signals waiting together make one close";
   }
-  EXPECT_EQ(CurrentHandler(SIGTERM), before);
+  EXPECT_EQ(CurrentHandler(SIGTERM), SIG_DFL);
   EXPECT_EQ(CurrentHandler(SIGINT), SIG_DFL);
+}
+
+TEST(TerminationSignals, ASignalIgnoredBeforeStaysIgnored) {
+  TestApp();
+  const ScopedHandler term(SIGTERM, SIG_DFL), interrupt(SIGINT, SIG_IGN);
+  int closes = 0;
+  {
+    TerminationSignals endSignals([&] { ++closes; });
+    EXPECT_EQ(CurrentHandler(SIGINT), SIG_IGN);
+    EXPECT_NE(CurrentHandler(SIGTERM), SIG_DFL);
+    raise(SIGINT);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 0);
+  }
+  EXPECT_EQ(CurrentHandler(SIGINT), SIG_IGN);
 }
 
 class HookGameSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(HookGameSignal, EndsTheStandaloneProgramThroughItsCloseWithZero) {
+  const ScopedHandler untouched(GetParam(), SIG_DFL);
   platform_test::ScratchDir dir;
   const std::string config = dir.path() + "screen.json";
   std::ofstream(config) << R"({"screens":[{"name":"s","x":0,"y":0,"width":1024,"height":768,)"
