@@ -64,5 +64,7 @@ void GameScene::CreateScoreDisplay(int chair, Entity& plate) {
     AttachChildEntity(&plate, anchor, kSceneAttach);
   }
   display->SetValue(0);
+  // The plate is shown already: its score shows with it from here on.
+  display->Show();
   scoreDisplays_[chair] = display;
 }

@@ -91,6 +91,10 @@ TEST_F(SceneSetup, TheRoundClockStandsTopRightAndThePlatesShowTheScores) {
   scene.ShowRanking();
   EXPECT_EQ(scene.ScoreDisplay(2)->GetValue(), 1250);
   EXPECT_EQ(scene.ScoreDisplay(2)->GetShownCount(), 4);  // leading zeros hidden
+  // Every plate shows its score, a 0 too.
+  EXPECT_TRUE(scene.ScoreDisplay(2)->GetDigit(0)->IsVisible());
+  EXPECT_TRUE(scene.ScoreDisplay(0)->GetDigit(0)->IsVisible());
+  EXPECT_FALSE(scene.ScoreDisplay(0)->GetDigit(1)->IsVisible());
 }
 
 TEST_F(SceneSetup, TheRankingSortsByScoreAndKeepsChairOrderOnTies) {

@@ -117,10 +117,10 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   EXPECT_EQ(state.Seats[0].Score, 0);
 
   // The frames as they were looked at (their PNGs are in the test output).
-  EXPECT_EQ(waiting, 1327890510u);
-  EXPECT_EQ(intro, 2252826572u);
-  EXPECT_EQ(reach, 3100100655u);
-  EXPECT_EQ(box, 2308691271u);
+  EXPECT_EQ(waiting, 598070306u);
+  EXPECT_EQ(intro, 3938759584u);
+  EXPECT_EQ(reach, 3561233475u);
+  EXPECT_EQ(box, 3669366123u);
 }
 
 TEST_F(StandaloneRound, AScreenshotSavesTheGamesOwnFrame) {
