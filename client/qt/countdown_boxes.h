@@ -20,6 +20,8 @@ class CountdownBox : public QDialog {
   CountdownBox(const CountdownBoxSettings& settings, const QString& caption, QWidget* parent);
 
   int SecondsLeft() const { return countdown_.SecondsLeft(); }
+  // The box's text (GBK).
+  const std::string& Text() const { return settings_.text; }
   bool IsCancelEnabled() const { return rule_.cancelEnabled; }
   BoxIcon Icon() const { return rule_.icon; }
   QPushButton& OkButton() const { return *ok_; }

@@ -7,12 +7,14 @@
 #include <QLocalSocket>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cstdlib>
 #include <vector>
 
 #include "client/qt/column_list_ctrl.h"
+#include "client/qt/countdown_boxes.h"
 #include "client/qt/table_pane_view.h"
 #include "engine/ui/button_image.h"
 #include "engine/ui/number_display.h"
@@ -102,6 +104,9 @@ void TestControl::Run(QLocalSocket* socket, const std::string& line) {
     answer(frame_.grab().save(QString::fromStdString(argument), "PNG") ? "ok" : "error not saved");
   } else if (command == "state") {
     answer(StateLine());
+  } else if (command == "box" && (argument == "ok" || argument == "cancel")) {
+    if (!ClickBox(argument == "ok")) return answer("error no box shown");
+    answerAfterInput();
   } else if (command == "close") {
     answer("ok");
     QMetaObject::invokeMethod(&frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
@@ -140,6 +145,27 @@ bool TestControl::ClickStart() {
   return true;
 }
 
+namespace {
+
+std::vector<CountdownBox*> ShownBoxes() {
+  std::vector<CountdownBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = dynamic_cast<CountdownBox*>(widget); box != nullptr && box->isVisible()) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+}  // namespace
+
+bool TestControl::ClickBox(bool ok) {
+  const std::vector<CountdownBox*> boxes = ShownBoxes();
+  if (boxes.empty()) return false;
+  QPushButton& button = ok ? boxes.back()->OkButton() : boxes.back()->CancelButton();
+  if (!button.isVisible()) return false;
+  PostClick(button, QPointF(button.width() / 2.0, button.height() / 2.0));
+  return true;
+}
+
 std::string TestControl::StateLine() const {
   HookGameApp& app = frame_.App();
   GameScene& scene = app.Scene();
@@ -168,6 +194,11 @@ std::string TestControl::StateLine() const {
     tries.push_back(std::to_string(seat != nullptr ? seat->Tries : 0));
   }
 
+  std::vector<std::string> names, boxes;
+  const int nameColumn = people.FindColumnByTitle(PlayerList::kNameTitle);
+  for (int row = 0; nameColumn >= 0 && row < people.RowCount(); ++row) names.push_back(Trimmed(people.ItemText(row, nameColumn)));
+  for (const CountdownBox* box : ShownBoxes()) boxes.push_back(platform::GbkToUtf8(box->Text()));
+
   std::vector<std::string> chat;
   if (ChatView* view = frame_.Chat(); view != nullptr && view->TextScene().GetRichText() != nullptr) {
     const QStringList lines =
@@ -183,5 +214,6 @@ std::string TestControl::StateLine() const {
          " clock=" + std::to_string(clock != nullptr ? clock->GetValue() : 0) +
          " autoplay=" + (app.Game().Round().IsAutoPlay() ? "1" : "0") + " board=" + List(board) +
          " rounds=" + std::to_string(frame_.ScoreBoard().Scores().RoundCount()) + " score=" + List(score) +
-         " silver=" + List(silver) + " tries=" + List(tries) + " chat=" + List(chat);
+         " silver=" + List(silver) + " tries=" + List(tries) + " chat=" + List(chat) + " people=" + List(names) +
+         " box=" + List(boxes);
 }

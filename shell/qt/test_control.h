@@ -8,6 +8,8 @@
 //   shot PATH    the main window grabbed into a PNG at PATH
 //   state        "key=value" pairs, see StateLine
 //   close        the main window closed as by its close box
+//   box ok       a posted click on the OK (or with "box cancel" the Cancel)
+//                button of the message box or notice shown
 // GUI thread only.
 
 #include <QObject>
@@ -51,6 +53,8 @@ class TestControl : public QObject {
   //   score, silver  the player list's cells per chair 0-2
   //   tries   the shots each chair's seat fired this round
   //   chat    the last lines of the chat as plain text, oldest first
+  //   people  the player list's names, row by row
+  //   box     the text of each message box or notice shown
   std::string StateLine() const;
 
  private:
@@ -59,6 +63,7 @@ class TestControl : public QObject {
   // Answers now, or queued behind the input it posted.
   void Run(QLocalSocket* socket, const std::string& line);
   bool ClickStart();
+  bool ClickBox(bool ok);
 
   MainFrame& frame_;
   QLocalServer* server_;
