@@ -99,15 +99,19 @@ void BM_ScriptLoop(benchmark::State& state) {
   in.SetStatementBudget(UINT64_MAX);
   in.LoadScripts(TypedValue::FromText(loop.script));
   double own = 1e30;
-  for (auto _ : state) {
+  auto runOwn = [&] {
     const auto start = std::chrono::steady_clock::now();
     in.result.clear();
     in.RunScriptByName(loop.name, loop.n);
     own = std::min(own, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  };
+  for (auto _ : state) runOwn();
   double tcl = 1e30, lua = 1e30;
   std::string tclResult, luaResult;
+  // Ours runs in every round next to the peers, so that all three see the
+  // same machine load.
   for (int round = 0; round < 3; ++round) {
+    runOwn();
     double t = 0;
     if (!RunPeer("tclsh", TclProgram(loop), tclResult, t)) return state.SkipWithError("tclsh did not answer");
     tcl = std::min(tcl, t);

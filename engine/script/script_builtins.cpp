@@ -21,10 +21,8 @@ int ScriptInterpreter::CallBuiltin(ScriptInstance* instance) {
   return status;
 }
 
-BuiltinArgs::BuiltinArgs(const ScriptInstance& instance) {
-  values_.reserve(instance.GetStackSize());
-  for (size_t i = 0; i < instance.GetStackSize(); ++i) values_.push_back(instance.GetStackValue(i));
-}
+BuiltinArgs::BuiltinArgs(const ScriptInstance& instance)
+    : values_(instance.GetStack().begin(), instance.GetStack().end()) {}
 
 const std::string& BuiltinArgs::Text(size_t i) const {
   static const std::string kNone;
@@ -52,7 +50,7 @@ std::string BuiltinArgs::JoinFrom(size_t first) const {
 }
 
 int CallBuiltinFrom(std::span<const BuiltinEntry> group, ScriptInterpreter& interpreter, ScriptInstance& instance) {
-  const TypedValue name = instance.GetFunctionName();
+  const TypedValue& name = instance.GetFunctionName();
   auto entry = std::find_if(group.begin(), group.end(), [&name](const BuiltinEntry& e) { return name == e.name; });
   if (entry == group.end()) return SCRIPT_NOT_HANDLED;
   return entry->handler(interpreter, instance, BuiltinArgs(instance));

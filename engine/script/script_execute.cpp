@@ -41,7 +41,7 @@ uint8_t TypeOfDeclared(int declared) {
 
 // Operation's answer into `out` when both texts are integers and the left
 // operand is integer-like, from the integers alone.
-void IntegerOperation(ScriptOperator op, int l, int r, uint8_t flag, TypedValue& out) {
+inline void IntegerOperation(ScriptOperator op, int l, int r, uint8_t flag, TypedValue& out) {
   switch (op) {
     case ScriptOperator::kAdd:
       return out.SetInt(WrapAdd(l, r), flag);
@@ -76,6 +76,16 @@ void IntegerOperation(ScriptOperator op, int l, int r, uint8_t flag, TypedValue&
     case ScriptOperator::kUnknown:
       break;
   }
+}
+
+// The value as the declared type (TV_UNSET: its text's) makes it: itself when
+// it has that type already, else `copy` retyped.
+const TypedValue& Typed(const TypedValue& value, uint8_t declared, TypedValue& copy) {
+  uint8_t type = declared == TV_UNSET ? value.SniffedType() : declared;
+  if (value.Type() == type) return value;
+  copy = value;
+  copy.SetType(type, value.Flag());
+  return copy;
 }
 
 TypedValue Operation(ScriptOperator op, const TypedValue& l, const TypedValue& r) {
@@ -141,32 +151,33 @@ void ScriptInstance::GoTo(size_t position, uint32_t indexHint) {
 
 int ScriptInstance::ExecuteStatements(uint64_t allowed, uint64_t& ran) {
   for (;;) {
-    uint64_t step = 0;
-    int status = ExecuteStatement(allowed, step);
-    ran += step;
-    allowed -= step;
-    if (status != SCRIPT_NEXT || allowed == 0) return status;
+    if (position_ >= program_->TextSize()) {
+      ++ran;
+      status_ = SCRIPT_DONE;
+      return status_;
+    }
+    if (status_ == SCRIPT_WAITING || status_ == SCRIPT_DONE) {
+      ++ran;
+      return status_;
+    }
+    status_ = SCRIPT_NEXT;
+    const ScriptStatement& s = StatementHere();
+    if (s.startsOperation && allowed >= 3) {
+      // The stack it leaves is dropped at once when a push follows and may run.
+      RunOperation(s, !(s.operationFeedsPush && allowed > 3));
+      ran += 3;
+      allowed -= 3;
+      if (allowed == 0) return status_;
+      continue;
+    }
+    GoTo(s.next, s.nextIndex);
+    int status = s.failed ? FailReading(s) : ExecuteStatement(s);
+    ++ran;
+    if (status != SCRIPT_NEXT || --allowed == 0) return status;
   }
 }
 
-int ScriptInstance::ExecuteStatement(uint64_t allowed, uint64_t& ran) {
-  ran = 1;
-  if (position_ >= program_->TextSize()) {
-    status_ = SCRIPT_DONE;
-    return status_;
-  }
-  if (status_ == SCRIPT_WAITING || status_ == SCRIPT_DONE) return status_;
-  status_ = SCRIPT_NEXT;
-  const ScriptStatement& s = StatementHere();
-  if (s.startsOperation && allowed >= 3) {
-    // The stack it leaves is dropped at once when a push follows and may run.
-    RunOperation(s, !(s.operationFeedsPush && allowed > 3));
-    ran = 3;
-    return status_;
-  }
-  GoTo(s.next, s.nextIndex);
-  if (s.failed) return FailReading(s);
-
+int ScriptInstance::ExecuteStatement(const ScriptStatement& s) {
   switch (s.kind) {
     case StatementKind::kVariable:
       return ReadVariable(s, false);
@@ -332,16 +343,9 @@ inline void ScriptInstance::Compute(ScriptOperator op, const TypedValue& a, cons
 
 TypedValue ScriptInstance::ComputeTyped(ScriptOperator op, const TypedValue& a, const TypedValue& b,
                                         uint8_t type) const {
-  TypedValue typedL = a;
-  TypedValue typedR = b;
-  if (type == TV_UNSET) {
-    typedL.SniffType();
-    typedR.SniffType();
-  } else {
-    typedL.SetType(type, a.Flag());
-    typedR.SetType(type, b.Flag());
-  }
-  return Operation(op, typedL, typedR);
+  TypedValue copyL;
+  TypedValue copyR;
+  return Operation(op, Typed(a, type, copyL), Typed(b, type, copyR));
 }
 
 inline const TypedValue& ScriptInstance::ItemValue(const PushItem& item) {

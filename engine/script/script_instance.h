@@ -66,6 +66,7 @@ class ScriptInstance : public DataBlock {
   TypedValue PopValue();
   TypedValue JoinStack() const;
   TypedValue GetStackValue(size_t index) const;
+  const std::vector<TypedValue>& GetStack() const { return stack_; }
   void ClearStack() { stack_.clear(); }
   size_t GetStackSize() const { return stack_.size(); }
 
@@ -103,7 +104,8 @@ class ScriptInstance : public DataBlock {
   const ScriptStatement& StatementHere();
   const ScriptStatement& FindStatement();
   void GoTo(size_t position, uint32_t indexHint);
-  int ExecuteStatement(uint64_t allowed, uint64_t& ran);
+  // Runs the statement the position has moved past.
+  int ExecuteStatement(const ScriptStatement& s);
   // The push at `index`, the operation and the receive after it.
   void RunOperation(const ScriptStatement& push, bool keepStack);
   // Statement handlers; each returns the status.

@@ -20,7 +20,7 @@ TypedValue FindPart(const TypedValue& l, const TypedValue& r) {
 
 TypedValue Concatenate(const TypedValue& l, const TypedValue& r) {
   TypedValue out = l;
-  out.AssignString(l.GetText() + r.GetText());
+  out.Append(r.GetText());  // TV_STRING with l's flag
   return out;
 }
 
@@ -129,31 +129,35 @@ int TypedValue::ToBool() const {
   return ToInt();
 }
 
-void TypedValue::ReadForm() {
+TypedValue::Form TypedValue::FormOf(std::string_view text) {
   bool point = false;
-  for (size_t i = 0; i < text_.size(); ++i) {
-    char c = text_[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c >= '0' && c <= '9') continue;
     if (c == '.') {
       point = true;
     } else if ((c == '+' || c == '-') && i == 0) {
       continue;
     } else {
-      form_ = kFormString;
-      return;
+      return kFormString;
     }
   }
-  if (point) {
-    form_ = kFormReal;
-    return;
-  }
-  int_ = platform::ParseInt(text_);
-  form_ = kFormInt;
+  return point ? kFormReal : kFormInt;
+}
+
+void TypedValue::ReadForm() {
+  form_ = FormOf(text_);
+  if (form_ == kFormInt) int_ = platform::ParseInt(text_);
+}
+
+uint8_t TypedValue::SniffedType() const {
+  Form form = form_ != kFormUnknown ? static_cast<Form>(form_) : FormOf(text_);
+  return form == kFormInt ? TV_INT : form == kFormReal ? TV_REAL : TV_STRING;
 }
 
 void TypedValue::SniffType() {
   LearnForm();
-  type_ = form_ == kFormInt ? TV_INT : form_ == kFormReal ? TV_REAL : TV_STRING;
+  type_ = SniffedType();
 }
 
 size_t TypedValue::FindUnquoted(char c, size_t start) const {

@@ -67,6 +67,8 @@ class TypedValue {
   int ToBool() const;
   // TV_INT, TV_REAL or TV_STRING by the text's bytes.
   void SniffType();
+  // The type SniffType would give, the value unchanged.
+  uint8_t SniffedType() const;
   // Reads the text once, as SniffType does, without changing the type, so
   // that later SniffType and ToInt calls need not read it.
   void LearnForm() {
@@ -107,6 +109,7 @@ class TypedValue {
   void SetLargeUnsigned(uint32_t value, uint8_t flag);
   void WriteText() const;
   void ReadForm();
+  static Form FormOf(std::string_view text);
   // The text to change: written first, and what it read as forgotten.
   std::string& EditText();
 
