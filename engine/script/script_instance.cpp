@@ -119,8 +119,7 @@ const TypedValue* ScriptInstance::FindNamedLocal(const ScriptName& name) const {
   return it != namedLocals_.end() ? &it->second : nullptr;
 }
 
-const TypedValue& ScriptInstance::ValueOf(const ScriptName& name) const {
-  if (const TypedValue* local = FindLocal(name)) return *local;
+const TypedValue& ScriptInstance::GlobalOrName(const ScriptName& name) const {
   if (interpreter_ != nullptr) {
     const ScriptVariables& globals = interpreter_->GetGlobals();
     auto global = globals.find(name.key);

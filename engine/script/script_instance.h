@@ -148,7 +148,11 @@ class ScriptInstance : public DataBlock {
   }
   const TypedValue* FindNamedLocal(const ScriptName& name) const;
   // The local, else the global, else the name's own text.
-  const TypedValue& ValueOf(const ScriptName& name) const;
+  const TypedValue& ValueOf(const ScriptName& name) const {
+    if (const TypedValue* local = FindLocal(name)) return *local;
+    return GlobalOrName(name);
+  }
+  const TypedValue& GlobalOrName(const ScriptName& name) const;
   void SetLocal(const ScriptName& name, const TypedValue& value) { SetLocal(name, TypedValue(value)); }
   void SetLocal(const ScriptName& name, TypedValue&& value) {
     if (name.slot == kNoSlot) return SetNamedLocal(name, std::move(value));

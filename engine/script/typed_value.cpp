@@ -39,19 +39,6 @@ std::string RealText(double value) {
   return std::string(buffer, end);
 }
 
-int WrapAdd(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) + static_cast<uint32_t>(r)); }
-int WrapSubtract(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) - static_cast<uint32_t>(r)); }
-int WrapMultiply(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) * static_cast<uint32_t>(r)); }
-int SafeDivide(int l, int r) {
-  if (r == 0) return 0;
-  if (l == INT_MIN && r == -1) return INT_MIN;
-  return l / r;
-}
-int SafeRemainder(int l, int r) {
-  if (r == 0 || r == -1) return 0;
-  return l % r;
-}
-
 void TypedValue::WriteText() const {
   if (pending_ == kIntText) {
     text_ = IntText(int_);
@@ -122,8 +109,7 @@ double TypedValue::ToReal() const {
   return pending_ == kIntText ? static_cast<double>(int_) : platform::ParseDouble(GetText());
 }
 
-int TypedValue::ToBool() const {
-  if (form_ == kFormInt || pending_ == kBoolText) return int_;
+int TypedValue::TextToBool() const {
   if (text_ == "TRUE") return 1;
   if (text_ == "FALSE") return 0;
   return ToInt();

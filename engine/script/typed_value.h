@@ -64,7 +64,10 @@ class TypedValue {
   int ToInt() const;
   double ToReal() const;
   // 1 for exactly "TRUE", 0 for exactly "FALSE", otherwise ToInt.
-  int ToBool() const;
+  int ToBool() const {
+    if (form_ == kFormInt || pending_ == kBoolText) return int_;
+    return TextToBool();
+  }
   // TV_INT, TV_REAL or TV_STRING by the text's bytes.
   void SniffType();
   // The type SniffType would give, the value unchanged.
@@ -109,6 +112,7 @@ class TypedValue {
   void SetLargeUnsigned(uint32_t value, uint8_t flag);
   void WriteText() const;
   void ReadForm();
+  int TextToBool() const;
   static Form FormOf(std::string_view text);
   // The text to change: written first, and what it read as forgotten.
   std::string& EditText();
@@ -128,11 +132,18 @@ std::string UnsignedText(uint32_t value);
 
 // Integer arithmetic wraps around as 32-bit machine arithmetic does; a
 // division or remainder by 0 gives 0.
-int WrapAdd(int l, int r);
-int WrapSubtract(int l, int r);
-int WrapMultiply(int l, int r);
-int SafeDivide(int l, int r);
-int SafeRemainder(int l, int r);
+inline int WrapAdd(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) + static_cast<uint32_t>(r)); }
+inline int WrapSubtract(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) - static_cast<uint32_t>(r)); }
+inline int WrapMultiply(int l, int r) { return static_cast<int>(static_cast<uint32_t>(l) * static_cast<uint32_t>(r)); }
+inline int SafeDivide(int l, int r) {
+  if (r == 0) return 0;
+  if (l == INT32_MIN && r == -1) return INT32_MIN;
+  return l / r;
+}
+inline int SafeRemainder(int l, int r) {
+  if (r == 0 || r == -1) return 0;
+  return l % r;
+}
 
 TypedValue operator+(const TypedValue& l, const TypedValue& r);
 TypedValue operator-(const TypedValue& l, const TypedValue& r);
