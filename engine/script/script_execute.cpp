@@ -13,6 +13,9 @@ namespace {
 
 // Error texts quote the code that follows; a toast shows no more than this.
 constexpr size_t kQuotedCode = 1024;
+// No sane script builds a text this long; one that doubles a text in a loop
+// would take the process's memory long before its statement budget ends it.
+constexpr size_t kMaxOperatorText = size_t{1} << 20;
 
 const TypedValue kEmptyItem;
 
@@ -325,7 +328,12 @@ int ScriptInstance::Operate(const ScriptStatement& s) {
   if (s.op == ScriptOperator::kUnknown) return Fail(Formatted("无法匹配的运算操作符%.*s!", s.value.GetText()));
   Compute(s.op, stack_[0], stack_[1], stack_[0]);
   stack_.resize(1);
-  return status_;
+  return CheckResultLength(stack_[0]);
+}
+
+int ScriptInstance::CheckResultLength(const TypedValue& result) {
+  if (result.Length() <= kMaxOperatorText) return status_;
+  return Fail(platform::Format("An operation made a text of more than %zu bytes", kMaxOperatorText));
 }
 
 inline void ScriptInstance::Compute(ScriptOperator op, const TypedValue& a, const TypedValue& b,
@@ -370,6 +378,7 @@ void ScriptInstance::RunOperation(const ScriptStatement& push, bool keepStack) {
   // As the three leave it: the result in the receiving name and on the stack.
   TypedValue& result = LocalFor(push.name);
   Compute(push.op, l, r, result);
+  if (CheckResultLength(result) == SCRIPT_ERROR) return;
   if (keepStack) {
     stack_.resize(1);
     stack_[0] = result;

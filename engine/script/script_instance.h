@@ -116,6 +116,8 @@ class ScriptInstance : public DataBlock {
   int CallStatement(const ScriptStatement& s);
   int Jump(const ScriptStatement& s);
   int Operate(const ScriptStatement& s);
+  // Fails the instance when an operation's text result is past the limit.
+  int CheckResultLength(const TypedValue& result);
   // The operator applied to both values, typed as the declared type says,
   // into `out`, which may be one of them.
   void Compute(ScriptOperator op, const TypedValue& a, const TypedValue& b, TypedValue& out) const;

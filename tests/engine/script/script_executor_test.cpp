@@ -61,6 +61,21 @@ TEST_F(ScriptExecutorTest, AScriptThatNeverWaitsIsEndedAndLogged) {
   EXPECT_EQ(in->records, (Records{"后"}));
 }
 
+TEST_F(ScriptExecutorTest, ATextDoubledInALoopEndsTheScriptBeforeItTakesTheMemory) {
+  for (const char* doubling : {"t = t + t;", "t = t * t;"}) {
+    Reset();
+    // Forty doublings would be a terabyte; the statement budget alone would let them run.
+    in->SetStatementBudget(1000);
+    EXPECT_EQ(Run(std::string("t = \"ab\";\r\n当 (1) { ") + doubling + " }"), SCRIPT_ERROR) << doubling;
+    ASSERT_EQ(in->errors.size(), 1u) << doubling;
+    EXPECT_NE(in->errors[0].find("more than 1048576 bytes"), std::string::npos) << in->errors[0];
+  }
+  // A text of just that length is no error.
+  Reset();
+  EXPECT_EQ(Run("t = \"ab\";\r\ni = 0;\r\n当 (i < 19) { t = t + t; i = i + 1; }\r\n记录(\"完\");"), SCRIPT_DONE);
+  EXPECT_EQ(in->records, Records{"完"});
+}
+
 TEST_F(ScriptExecutorTest, LoopsRunTheirBodies) {
   Run("i = 0;\r\n"
       "如果 (n > 0) {\r\n"
