@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/gif_frames.h"
+
 namespace platform {
 namespace {
 
@@ -30,10 +32,6 @@ std::optional<PictureSize> JpegSize(std::string_view b) {
   return std::nullopt;
 }
 
-bool Fits(uint64_t width, uint64_t height) {
-  return width <= kMaxPicturePixels && height <= kMaxPicturePixels && width * height <= kMaxPicturePixels;
-}
-
 // Each picture of an icon or cursor directory: PNG, or a bitmap whose header
 // gives the size (an icon's height counts the mask too).
 bool IconPicturesFit(std::string_view b) {
@@ -47,7 +45,7 @@ bool IconPicturesFit(std::string_view b) {
     if (offset >= b.size()) continue;
     std::string_view data = b.substr(offset);
     if (data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-      if (data.size() >= 24 && !Fits(Be32(data, 16), Be32(data, 20))) return false;
+      if (data.size() >= 24 && !FitsPictureCap(Be32(data, 16), Be32(data, 20))) return false;
       continue;
     }
     if (data.size() < 12) continue;
@@ -62,7 +60,7 @@ bool IconPicturesFit(std::string_view b) {
     } else {
       continue;
     }
-    if (width <= 0 || !Fits(uint64_t(width), uint64_t(std::llabs(height)))) return false;
+    if (width <= 0 || !FitsPictureCap(uint64_t(width), uint64_t(std::llabs(height)))) return false;
   }
   return true;
 }
@@ -91,39 +89,11 @@ std::optional<PictureSize> TiffSize(std::string_view b) {
   return PictureSize{*width, *height};
 }
 
-// Every frame of a GIF: the decoder allocates each image descriptor's size,
-// which may be larger than the picture's own.
-bool GifFramesFit(std::string_view b) {
-  if (b.size() < 13) return true;
-  auto skipTable = [&](size_t at, uint8_t flags) { return at + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0); };
-  auto skipBlocks = [&](size_t at) {
-    while (at < b.size() && b[at] != 0) at += 1 + uint8_t(b[at]);
-    return at + 1;
-  };
-  size_t at = skipTable(13, uint8_t(b[10]));
-  // After a frame whose code size the decoder refuses, it looks for the next
-  // block byte by byte, inside the frame's data too.
-  bool lost = false;
-  while (at < b.size()) {
-    const uint8_t kind = uint8_t(b[at]);
-    if (kind == 0x21 && at + 1 < b.size() && !lost) {
-      at = skipBlocks(at + 2);
-    } else if (kind == 0x2C && at + 10 <= b.size()) {
-      if (!Fits(Le16(b, at + 5), Le16(b, at + 7))) return false;
-      const size_t data = skipTable(at + 10, uint8_t(b[at + 9]));
-      const uint8_t codeSize = data < b.size() ? uint8_t(b[data]) : 0;
-      if (codeSize < 2 || codeSize > 11) lost = true;
-      at = lost ? at + 1 : skipBlocks(data + 1);
-    } else if (kind == 0x3B && !lost) {
-      break;
-    } else {
-      ++at;  // the decoder passes over stray bytes between blocks
-    }
-  }
-  return true;
-}
-
 }  // namespace
+
+bool FitsPictureCap(uint64_t width, uint64_t height) {
+  return width <= kMaxPicturePixels && height <= kMaxPicturePixels && width * height <= kMaxPicturePixels;
+}
 
 bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
   switch (format) {
@@ -131,10 +101,10 @@ bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
       return IconPicturesFit(b);
     case PictureFormat::kTiff: {
       std::optional<PictureSize> size = TiffSize(b);
-      return !size || Fits(size->width, size->height);
+      return !size || FitsPictureCap(size->width, size->height);
     }
     case PictureFormat::kGif:
-      if (!GifFramesFit(b)) return false;
+      if (!GifFramesAcceptable(b)) return false;
       break;
     case PictureFormat::kPcx:
       // The decoder sizes its row buffer from the bytes per line, a signed
@@ -145,7 +115,7 @@ bool DeclaredSizeAcceptable(std::string_view b, PictureFormat format) {
       break;
   }
   std::optional<PictureSize> size = DeclaredPictureSize(b, format);
-  return !size || Fits(size->width, size->height);
+  return !size || FitsPictureCap(size->width, size->height);
 }
 
 std::optional<PictureSize> DeclaredPictureSize(std::string_view b, PictureFormat format) {

@@ -7,6 +7,7 @@
 
 #include "picture_fixtures.h"
 #include "platform/picture_header.h"
+#include "platform/sdl_picture.h"
 
 namespace {
 
@@ -243,31 +244,83 @@ class LargestLibraryBlock {
   static inline size_t largest_ = 0;
 };
 
-// Once a frame has its pixels the decoder reads on after the data block it
-// stopped in, so a frame can hide in the unread rest of the data, out of any
-// header check's sight: its size (1.6 G pixels here) must still not be
-// allocated.
-TEST(PictureDecoder, AFrameHiddenInTheUnreadRestOfTheLastOnesDataGetsNoMemory) {
+// A two-pixel GIF whose one frame's data is `blocks` (after the code size 2).
+std::string GifWithData(const std::string& blocks, uint16_t frameWidth = 2) {
   std::string gif = MakeGif(2, 1, std::vector<uint8_t>(12), {{{1, 2}, 0, -1}});
   const size_t frame = gif.find(',');
-  ASSERT_NE(frame, std::string::npos);
-  const size_t rest = frame + 12 + uint8_t(gif[frame + 11]);  // after the first data block
+  PokeLe(gif, frame + 5, frameWidth, 2);
+  const size_t data = frame + 11;  // after the code size
+  gif.replace(data, gif.size() - 1 - data, blocks);
+  return gif;
+}
+
+// Three-bit codes, least significant bit first, in one data block and its end.
+std::string CodeBlock(std::initializer_list<uint32_t> codes) {
+  std::string bytes;
+  uint32_t bits = 0, count = 0;
+  for (uint32_t code : codes) {
+    bits |= code << count;
+    for (count += 3; count >= 8; count -= 8, bits >>= 8) bytes.push_back(static_cast<char>(bits));
+  }
+  if (count > 0) bytes.push_back(static_cast<char>(bits));
+  return static_cast<char>(bytes.size()) + bytes + std::string(1, '\0');
+}
+
+// A frame descriptor of 54995 x 29056 (1.6 G pixels), as a data block.
+std::string HiddenFrameBlock() {
   std::string hidden(",\0\0\0\0", 5);
   PutLe16(hidden, 54995);
   PutLe16(hidden, 29056);
   hidden.push_back(0);
-  gif.insert(rest, static_cast<char>(hidden.size()) + hidden);
-  EXPECT_TRUE(DeclaredSizeAcceptable(gif, PictureFormat::kGif));
+  return static_cast<char>(hidden.size()) + hidden;
+}
 
-  ASSERT_TRUE(DecodePicture(MakePng(1, 1, kPngRgb, {1, 2, 3}), PictureFormat::kPng));  // the library is started
+// The decoder follows a broken code stream's table without bound (and writes
+// past its own memory), and once a frame has its pixels it reads on after the
+// data block it stopped in, taking what is left there for blocks.
+TEST(PictureDecoder, GifFramesTheDecoderCannotTakeSafelyAreRefused) {
+  const std::string whole = CodeBlock({4, 1, 2, 5});  // clear, two colours, end
+  std::string hiddenAfterThePixels = whole;
+  hiddenAfterThePixels.insert(whole.size() - 1, HiddenFrameBlock());
+  // 16 x 16 in four colours, as an image program writes it: the codes grow to five bits.
+  const std::string written(
+      "GIF89a\x10\x00\x10\x00\xf1\x00\x00\xe6\xe6\x1a\xa2\xa2\x5e\x3c\x3c\xc3\x00\x00\x00\x21\xf9\x04\x00\x00\x00"
+      "\x00\x00\x2c\x00\x00\x00\x00\x10\x00\x10\x00\x00\x02\x2c\x94\x8f\xa9\xcb\xed\x0f\x53\x08\x72\x51\x44\xb3"
+      "\xd0\x79\xfa\x0d\x4e\x5b\x27\x92\xa3\x87\xa6\xea\x9a\x02\x81\xfb\x7a\x2e\x30\x4f\x33\xfd\xde\x35\xcd\xf7"
+      "\xfe\x0f\x0c\x0a\x7b\x05\x00\x3b",
+      91);
+  ASSERT_TRUE(DecodePicture(written, PictureFormat::kGif));
+  const struct {
+    const char* what;
+    std::string gif;
+    bool acceptable;
+  } cases[] = {
+      {"whole frame", GifWithData(whole), true},
+      {"written by an image program", written, true},
+      {"the stream ends before the pixels", GifWithData(CodeBlock({4, 1})), true},
+      {"a frame hidden after the pixels", GifWithData(hiddenAfterThePixels), false},
+      {"a code past the table", GifWithData(CodeBlock({4, 1, 7, 5})), false},
+      {"a table code first after the clear", GifWithData(CodeBlock({4, 6, 1, 5})), false},
+      {"a frame without pixels", GifWithData(whole, 0), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeclaredSizeAcceptable(c.gif, PictureFormat::kGif), c.acceptable) << c.what;
+}
+
+// Sizes deep in the data, which no check of the headers reads, still do not
+// make the library allocate gigabytes: here the hidden frame, handed to the
+// library directly.
+TEST(PictureDecoder, WhileAPictureDecodesTheLibraryGetsNoBlockLargerThanTheCap) {
+  std::string blocks = CodeBlock({4, 1, 2, 5});
+  blocks.insert(blocks.size() - 1, HiddenFrameBlock());
+  const std::string gif = GifWithData(blocks);
+  platform::sdl::DecodeAllowance allowance;
   LargestLibraryBlock largest;
-  const std::optional<DecodedPicture> picture = DecodePicture(gif, PictureFormat::kGif);
+  SDL_RWops* rw = platform::sdl::OpenMemory(gif);
+  ASSERT_NE(rw, nullptr);
+  IMG_FreeAnimation(IMG_LoadGIFAnimation_RW(rw));
+  SDL_RWclose(rw);
+  EXPECT_GT(largest.Bytes(), 0u);
   EXPECT_LT(largest.Bytes(), platform::kMaxPicturePixels * 4 + (size_t{1} << 20));
-  // What the decoder makes of the rest is its own affair; the first frame may stay.
-  if (picture) {
-    EXPECT_EQ(picture->width, 2);
-    EXPECT_EQ(picture->frames.size(), 1u);
-  }
 }
 
 TEST(PictureDecoder, RefusesHeadersDeclaringHugePictures) {
