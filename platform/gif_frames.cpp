@@ -47,11 +47,11 @@ class CodeReader {
 
  private:
   bool NextBlock() {
-    if (next_ >= b_.size()) return false;
+    if (ended_ || next_ >= b_.size()) return false;
     const size_t length = uint8_t(b_[next_]);
     if (length == 0) {
+      ended_ = true;
       ++next_;
-      next_ = std::min(next_, b_.size());
       return false;
     }
     at_ = next_ + 1;
@@ -66,6 +66,7 @@ class CodeReader {
   size_t left_ = 0;
   uint64_t value_ = 0;
   int have_ = 0;
+  bool ended_ = false;  // the empty block that ends them was read
 };
 
 struct FrameData {
@@ -85,23 +86,27 @@ FrameData ReadFrameData(std::string_view b, size_t codeSizeAt, uint64_t pixels) 
   for (uint32_t i = 0; i < clear; ++i) length[i] = 1;
   int bits = codeSize + 1;
   uint32_t next = clear + 2, limit = 2 * clear, previous = 0;
-  bool first = true;
+  // The decoder takes the first code of the stream (after any clears) and
+  // the first after a later clear as a colour, whatever it is: one that is
+  // no colour is refused.
+  bool start = true, first = true;
   uint64_t produced = 0;
   CodeReader codes(b, codeSizeAt + 1);
   FrameData frame;
   for (uint32_t code = 0; codes.Read(bits, code);) {
-    if (code == clear) {
+    if (first) {
+      if (code == clear && start) continue;
+      if (code >= clear) return frame;
+      produced += 1;
+      start = first = false;
+    } else if (code == clear) {
       bits = codeSize + 1;
       next = clear + 2;
       limit = 2 * clear;
       first = true;
       continue;
-    }
-    if (code == end) break;
-    if (first) {
-      if (code >= clear) return frame;
-      produced += 1;
-      first = false;
+    } else if (code == end) {
+      break;
     } else {
       if (code > next) return frame;
       produced += code < next ? length[code] : length[previous] + 1;
@@ -138,31 +143,25 @@ bool GifFramesAcceptable(std::string_view b) {
     return at + 1;
   };
   size_t at = skipTable(13, uint8_t(b[10]));
-  // After a frame whose code size it refuses, the decoder looks for the next
-  // block byte by byte, inside the frame's data too.
-  bool lost = false;
   while (at < b.size()) {
     const uint8_t kind = uint8_t(b[at]);
-    if (kind == 0x21 && at + 1 < b.size() && !lost) {
+    if (kind == 0x21 && at + 1 < b.size()) {
       at = skipBlocks(at + 2);
     } else if (kind == 0x2C && at + 10 <= b.size()) {
       const uint32_t width = Le16(b, at + 5), height = Le16(b, at + 7);
-      if (!FitsPictureCap(width, height)) return false;
+      if (!FitsPictureCap(width, height) || width == 0 || height == 0) return false;
       const size_t data = skipTable(at + 10, uint8_t(b[at + 9]));
+      // Past a code size no encoder writes the decoder goes its own way,
+      // looking for blocks byte by byte in the frame's data.
       const uint8_t codeSize = data < b.size() ? uint8_t(b[data]) : 0;
-      if (codeSize < 2 || codeSize > 11) {
-        lost = true;
-        ++at;
-        continue;
-      }
-      if (width == 0 || height == 0) return false;
+      if (codeSize < 2 || codeSize > 11) return false;
       const FrameData frame = ReadFrameData(b, data, uint64_t{width} * height);
       if (!frame.wellFormed) return false;
       for (size_t i = frame.readTo; i < frame.end && i < b.size(); ++i) {
         if (StartsBlock(uint8_t(b[i]))) return false;
       }
-      at = lost ? at + 1 : frame.end;
-    } else if (kind == 0x3B && !lost) {
+      at = frame.end;
+    } else if (kind == 0x3B) {
       break;
     } else {
       ++at;  // the decoder passes over stray bytes between blocks

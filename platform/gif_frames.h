@@ -11,8 +11,8 @@
 namespace platform {
 
 // False when a frame the decoder would read is larger than the cap, has no
-// pixels, holds codes no encoder writes, or leaves block bytes unread for the
-// decoder to take as blocks.
+// pixels, has a code size or codes no encoder writes, or leaves block bytes
+// unread for the decoder to take as blocks.
 bool GifFramesAcceptable(std::string_view bytes);
 
 }  // namespace platform

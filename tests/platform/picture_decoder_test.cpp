@@ -254,6 +254,11 @@ std::string GifWithData(const std::string& blocks, uint16_t frameWidth = 2) {
   return gif;
 }
 
+std::string WithCodeSize(std::string gif, char codeSize) {
+  gif[gif.find(',') + 10] = codeSize;
+  return gif;
+}
+
 // Three-bit codes, least significant bit first, in one data block and its end.
 std::string CodeBlock(std::initializer_list<uint32_t> codes) {
   std::string bytes;
@@ -301,7 +306,12 @@ TEST(PictureDecoder, GifFramesTheDecoderCannotTakeSafelyAreRefused) {
       {"a frame hidden after the pixels", GifWithData(hiddenAfterThePixels), false},
       {"a code past the table", GifWithData(CodeBlock({4, 1, 7, 5})), false},
       {"a table code first after the clear", GifWithData(CodeBlock({4, 6, 1, 5})), false},
+      {"the end code first", GifWithData(CodeBlock({5, 1, 2, 5})), false},
+      {"a second clear first after a clear", GifWithData(CodeBlock({4, 1, 4, 4, 2, 5})), false},
       {"a frame without pixels", GifWithData(whole, 0), false},
+      {"bad codes in a frame after one with no data",
+       GifWithData(std::string("\0,\0\0\0\0\x02\0\x01\0\0\x02", 12) + CodeBlock({4, 1, 7, 5})), false},
+      {"a code size no encoder writes", WithCodeSize(GifWithData(whole), 12), false},
   };
   for (const auto& c : cases) EXPECT_EQ(DeclaredSizeAcceptable(c.gif, PictureFormat::kGif), c.acceptable) << c.what;
 }
