@@ -170,7 +170,7 @@ int ScriptInstance::ExecuteStatements(uint64_t allowed, uint64_t& ran) {
       RunOperation(s, !(s.operationFeedsPush && allowed > 3));
       ran += 3;
       allowed -= 3;
-      if (allowed == 0) return status_;
+      if (status_ != SCRIPT_NEXT || allowed == 0) return status_;
       continue;
     }
     GoTo(s.next, s.nextIndex);
