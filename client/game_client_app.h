@@ -237,6 +237,12 @@ class GameClientApp {
 
   // Only a standalone build of the game sets it, in its constructor.
   void SetStandalone() { standalone_ = true; }
+  // Without a lobby the own user is this record, seated at its chair.
+  void SeatStandaloneUser(const PlayerRecord& record) {
+    line_.userId = record.UserId;
+    line_.chair = record.Chair;
+    players_.at(record.Chair) = record;
+  }
   void SetRequiredServerVersion(int32_t major, int32_t minor) {
     requiredServerMajor_ = major;
     requiredServerMinor_ = minor;

@@ -1,6 +1,7 @@
 #include "shell/hook_game_app.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "client/game_frame.h"
@@ -16,6 +17,16 @@ namespace {
 constexpr int32_t kClientVersionMajor = 4;
 constexpr int32_t kClientVersionMinor = 0;
 constexpr uint32_t kMusicDelayMs = 1000;
+// The own player's name at a stand-alone table.
+constexpr char kStandaloneName[] = "我";
+
+PlayerRecord StandaloneOwnRecord() {
+  PlayerRecord record;
+  record.UserId = HookGameApp::kStandaloneUserId;
+  record.Chair = 0;
+  std::snprintf(record.UserName, sizeof record.UserName, "%s", kStandaloneName);
+  return record;
+}
 }  // namespace
 
 // A one-shot timer that applies the music setting in force when it fires,
@@ -38,7 +49,10 @@ class HookGameApp::MusicSwitch : public platform::MessageTarget {
 
 HookGameApp::HookGameApp(bool standalone, int screenHeight)
     : GameClientApp(kGameCode, kDefaultServerPort, kClientVersionMajor, kClientVersionMinor, screenHeight) {
-  if (standalone) SetStandalone();
+  if (standalone) {
+    SetStandalone();
+    SeatStandaloneUser(StandaloneOwnRecord());
+  }
   client_.SetGame(&game_);
   // The scene's play messages go out through the game's connection.
   scene_.Sender().SetConnection(&connection_);

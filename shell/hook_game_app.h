@@ -28,6 +28,8 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
  public:
   static constexpr char kGameCode[] = "mkvt";
   static constexpr int32_t kDefaultServerPort = 21327;
+  // The own user at a stand-alone table, at chair 0.
+  static constexpr int32_t kStandaloneUserId = 1;
 
   // `standalone`: the game plays alone on its local rules, without lobby and server.
   explicit HookGameApp(bool standalone, int screenHeight = 0);

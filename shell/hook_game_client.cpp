@@ -6,17 +6,8 @@
 #include "engine/core/pixel_buffer.h"
 #include "shell/hook_game_app.h"
 
-namespace {
-// The own player's name at a stand-alone table, which has no lobby record.
-constexpr char kStandaloneName[] = "我";
-}  // namespace
-
 std::optional<SeatPlayer> HookGameClient::PlayerAt(int chair) const {
   if (chair < 0 || chair >= GameScene::kChairCount) return std::nullopt;
-  if (app_.IsStandalone()) {
-    if (chair != app_.Scene().GetOwnChair()) return std::nullopt;
-    return SeatPlayer{kStandaloneName, {}, 0, false};
-  }
   const PlayerRecord& record = app_.PlayerSlot(chair);
   if (record.UserId <= 0) return std::nullopt;
   SeatPlayer player;

@@ -27,8 +27,6 @@
 #include "shell/qt/window_screenshot.h"
 
 namespace {
-// The own player's key at a stand-alone table.
-constexpr int32_t kStandaloneUserKey = 1;
 // Bar style 2: the toolkit's bar painted over with the skin's bitmaps, no pane borders.
 constexpr int kSplitterStyle = 2;
 }  // namespace
@@ -110,10 +108,10 @@ void MainFrame::AttachScene() {
   GameScene& scene = app_.Scene();
   const QSize screen = QGuiApplication::primaryScreen()->size();
   scene.SetScreenSize(screen.width(), screen.height());
-  scene.SetOwnChair(app_.IsStandalone() ? 0 : app_.GetChairNo());
+  scene.SetOwnChair(app_.GetChairNo());
   if (app_.IsStandalone()) {
     rules_ = std::make_unique<HookGameRules>();
-    app_.Game().PlayStandalone(*rules_, kStandaloneUserKey, RoundParameters{});
+    app_.Game().PlayStandalone(*rules_, app_.GetUserId(), RoundParameters{});
   }
   if (gamePane_->AttachGame(&scene) == 1) {
     SoundPlayer& sound = AttachSoundPlayer(scene.World(), GetSoundLibrary());

@@ -196,4 +196,23 @@ TEST(HookGameClientRequests, TheRankingRefreshClicksOnlyABoardWithAnAdvertPage) 
   }
 }
 
+// Alone the own user has a record at chair 0, which the seat, the player
+// list and the score board read; with a lobby every record is the lobby's.
+TEST(HookGameAppOwnUser, StandaloneTheOwnUserSitsAtChairZeroWithARecord) {
+  HookGameApp alone(true);
+  HookGameClient seats(alone);
+  EXPECT_EQ(alone.GetUserId(), HookGameApp::kStandaloneUserId);
+  EXPECT_EQ(alone.GetChairNo(), 0);
+  EXPECT_EQ(alone.GetUserName(alone.GetUserId()), "我");
+  ASSERT_TRUE(seats.PlayerAt(0).has_value());
+  EXPECT_EQ(seats.PlayerAt(0)->name, "我");
+  EXPECT_FALSE(seats.PlayerAt(1).has_value());
+
+  HookGameApp networked(false);
+  HookGameClient lobbySeats(networked);
+  EXPECT_EQ(networked.GetUserId(), 0);
+  EXPECT_EQ(networked.GetChairNo(), -1);
+  EXPECT_FALSE(lobbySeats.PlayerAt(0).has_value());
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ class ChatView : public QWidget,
   ChatInputController& Controller() { return controller_; }
   ChatTextScene& TextScene() { return textScene_; }
   ChatFaceScene& FaceScene() { return faceScene_; }
+  ChatButtonScene& ButtonScene() { return barScene_; }
   ChatFaceWindowView& FaceWindow() { return *faceWindow_; }
   QComboBox& Input() { return *input_; }
 

@@ -5,19 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QRect>
 #include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/qt/player_view.h"
 #include "client/qt/skin_splitter_wnd.h"
+#include "client/qt/column_list_ctrl.h"
 #include "client/qt/table_pane_view.h"
+#include "engine/core/entity.h"
 #include "engine/ui/button_image.h"
 #include "platform/path.h"
 #include "platform/qt/qt_text.h"
@@ -95,8 +102,10 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   char* argv[] = {name, flag, nullptr};
   GameScene* scene = nullptr;
   MainFrame* window = nullptr;
-  int paneLeft = 0, paneWidth = 0, rightLeft = 0, chatHeight = 0;
+  int paneLeft = 0, paneWidth = 0, rightLeft = 0, chatHeight = 0, chatWidth = 0;
   std::vector<int> rightHeights;
+  QRect input, send;  // in the chat pane
+  std::vector<std::pair<QString, bool>> playerRows;  // name, bold
   const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
     window = &shown;
     driver = std::make_unique<Driver>(std::vector<Driver::Step>{
@@ -113,6 +122,18 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           rightHeights = {window->Operate().height(), window->ScoreBoard().height(), window->PlayerPane().height()};
           rightLeft = window->Operate().mapTo(window, QPoint(0, 0)).x();
           chatHeight = window->Chat()->height();
+          chatWidth = window->Chat()->width();
+          input = window->Chat()->Input().geometry();
+          if (ImageButton* button = window->Chat()->ButtonScene().GetButton(kChatBarSend)) {
+            const Entity* face = button->GetPicture();
+            send = QRect(face->GetLeft(), chatHeight - ChatView::kBarHeight + face->GetTop(), face->GetWidth(),
+                         face->GetHeight());
+          }
+          const QAbstractItemModel& players = window->PlayerPane().List().Model();
+          for (int row = 0; row < players.rowCount(); ++row) {
+            const QModelIndex name = players.index(row, 0);
+            playerRows.emplace_back(name.data().toString(), name.data(Qt::FontRole).value<QFont>().bold());
+          }
           shot.image = window->grab().toImage();
           shot.outerSplitter = window->Outer().mapTo(window, QPoint(0, 0));
           SaveShot(shot.image, ("main_window_" + std::to_string(screen.width) + "x" + std::to_string(screen.height)).c_str());
@@ -144,6 +165,16 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   EXPECT_EQ(paneWidth, gameWidth);
   EXPECT_EQ(rightHeights, (std::vector<int>{50, 147, 168}));
   EXPECT_GT(chatHeight, 200);
+  // The chat's input and its send button side by side on the bar's lower
+  // row, the button whole inside the pane.
+  ASSERT_FALSE(send.isEmpty());
+  EXPECT_FALSE(input.intersects(send)) << "input " << input.x() << "," << input.width() << " send " << send.x();
+  EXPECT_LT(input.right(), send.left());
+  EXPECT_TRUE(send.top() <= input.bottom() && input.top() <= send.bottom()) << "one row";
+  EXPECT_LE(send.right(), chatWidth - 1);
+  EXPECT_LE(send.bottom(), chatHeight - 1);
+  // Alone, the list holds the own player, in bold.
+  EXPECT_EQ(playerRows, (std::vector<std::pair<QString, bool>>{{platform::ToQString("我"), true}}));
   // The right column starts after the game cell's border, the 5-pixel bar,
   // the column's cell border and the operate bar's own cell border.
   EXPECT_EQ(rightLeft, paneLeft + paneWidth + 1 + SkinSplitterWnd::kBarSize + 2);
