@@ -131,8 +131,8 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           }
           const QAbstractItemModel& players = window->PlayerPane().List().Model();
           for (int row = 0; row < players.rowCount(); ++row) {
-            const QModelIndex name = players.index(row, 0);
-            playerRows.emplace_back(name.data().toString(), name.data(Qt::FontRole).value<QFont>().bold());
+            const QModelIndex cell = players.index(row, 0);
+            playerRows.emplace_back(cell.data().toString(), cell.data(Qt::FontRole).value<QFont>().bold());
           }
           shot.image = window->grab().toImage();
           shot.outerSplitter = window->Outer().mapTo(window, QPoint(0, 0));
