@@ -1,5 +1,6 @@
 // The system rasteriser: fontconfig finds the installed file for a face,
-// FreeType draws its outlines. Bold and italic are made from the regular
+// FreeType draws its glyphs (small sizes crisp, from the face's bitmap
+// strikes or one-bit outlines; larger ones anti-aliased). Bold and italic are made from the regular
 // outlines when the installed family has no such face (the CJK fonts have
 // none), as fontconfig's rules ask.
 
@@ -29,6 +30,9 @@ struct FaceFile {
 // The face that supplies CJK characters a face of another script lacks.
 constexpr const char* kFallbackFamily = "AR PL UMing CN";
 constexpr char32_t kProbeCharacter = 0x5B57;  // a common ideograph
+// Text up to this size is drawn without anti-aliasing; the CJK faces carry
+// bitmap strikes up to it.
+constexpr int kCrispMaxSize = 16;
 
 // A font keeps the library alive: fonts may outlive the process's rasteriser
 // (a renderer that a longer-lived static keeps).
@@ -79,13 +83,31 @@ class FreeTypeFont : public Font {
       face = fallback_;
       index = FT_Get_Char_Index(face, cp);
     }
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return;
+    // Small text is drawn without anti-aliasing, as the program's small text
+    // always was: thin grey strokes of a Ming face at 12 px are unreadable.
+    // The face's own bitmap strike is taken where it has one at this size;
+    // otherwise the outline is hinted and rendered one bit per pixel. A
+    // slant is made from the outline only, so it never takes the strike.
+    const bool crisp = size_ <= kCrispMaxSize;
+    FT_Int32 flags = crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+    if (file_.oblique) flags |= FT_LOAD_NO_BITMAP;
+    if (index == 0 || FT_Load_Glyph(face, index, flags) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     if (file_.oblique) FT_GlyphSlot_Oblique(slot);
     if (file_.embolden) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) {
+      return;
+    }
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    // Emboldening a strike leaves it grey with only two levels.
+    const int grays = std::max(2, int(bitmap.num_grays));
+    const auto coverageAt = [&](const uint8_t* row, int col) -> uint8_t {
+      if (mono) return (row[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0;
+      return uint8_t(std::min(255, row[col] * 255 / (grays - 1)));
+    };
     const int left = slot->bitmap_left;
     const int top = baseline_ - slot->bitmap_top;
     for (int row = 0; row < int(bitmap.rows); ++row) {
@@ -95,7 +117,7 @@ class FreeTypeFont : public Font {
       uint8_t* dst = cell.coverage + size_t(y) * cell.stride;
       for (int col = 0; col < int(bitmap.width); ++col) {
         const int x = left + col;
-        if (x >= 0 && x < cell.width) dst[x] = std::max(dst[x], src[col]);
+        if (x >= 0 && x < cell.width) dst[x] = std::max(dst[x], coverageAt(src, col));
       }
     }
   }

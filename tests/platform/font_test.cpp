@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +64,37 @@ TEST(SystemFont, DrawsCjkGlyphsInsideTheirCell) {
   for (int y = 0; y < 24; ++y) underlineRows += line.RowSum(y) == 24 * 255;
   EXPECT_GE(underlineRows, 1);
   EXPECT_EQ(fonts.CreateFont({"宋体", 0, 400, false, false}), nullptr);
+}
+
+// Chat and name plates are 12-16 px: each pixel is ink or paper, and a
+// horizontal stroke is one unbroken run of full coverage (anti-aliased Ming
+// outlines left it a faint grey that a colour-keyed blit drops).
+TEST(SystemFont, SmallTextIsCrispWithWholeStrokes) {
+  struct Case {
+    int size, weight;
+    bool italic;
+  } cases[] = {{12, 400, false}, {12, 700, false}, {12, 400, true}, {16, 400, false}, {14, 400, false}};
+  for (const Case& c : cases) {
+    auto font = platform::SystemFontRasterizer().CreateFont({"宋体", c.size, c.weight, c.italic, false});
+    ASSERT_TRUE(font);
+    // The shortest run each glyph must have, in quarter cells: "第" and "桌"
+    // have strokes across most of the cell, "2" its foot, "欢" none.
+    const std::pair<const char*, int> glyphs[] = {{"第", 2}, {"桌", 2}, {"迎", 2}, {"2", 1}, {"欢", 0}};
+    for (const auto& [ch, quarters] : glyphs) {
+      Coverage glyph(c.size);
+      font->DrawChar(ch, glyph.Cell());
+      int longestRun = 0;
+      for (int y = 0; y < c.size; ++y) {
+        for (int x = 0, run = 0; x < c.size; ++x) {
+          const uint8_t v = glyph.cells[size_t(y) * c.size + x];
+          EXPECT_TRUE(v == 0 || v == 255) << ch << " " << c.size << " px at " << x << "," << y << ": " << int(v);
+          run = v == 255 ? run + 1 : 0;
+          longestRun = std::max(longestRun, run);
+        }
+      }
+      EXPECT_GE(longestRun, std::max(1, quarters * c.size / 4)) << ch << " " << c.size << " px";
+    }
+  }
 }
 
 TEST(SystemFont, LatinFaceStillDrawsChineseCharacters) {

@@ -117,10 +117,10 @@ TEST_F(StandaloneRound, PlaysFromTheStartButtonToTheRestart) {
   EXPECT_EQ(state.Seats[0].Score, 0);
 
   // The frames as they were looked at (their PNGs are in the test output).
-  EXPECT_EQ(waiting, 598070306u);
-  EXPECT_EQ(intro, 3938759584u);
-  EXPECT_EQ(reach, 3561233475u);
-  EXPECT_EQ(box, 3669366123u);
+  EXPECT_EQ(waiting, 2047259213u);
+  EXPECT_EQ(intro, 1194251146u);
+  EXPECT_EQ(reach, 2041478249u);
+  EXPECT_EQ(box, 3794799584u);
 }
 
 TEST_F(StandaloneRound, AScreenshotSavesTheGamesOwnFrame) {
