@@ -197,6 +197,9 @@ void MainFrame::SendGameEntered() {
   chat_->OnGameEntered();
   players_->OnGameEntered();
   gamePane_->OnGameEntered();
+  // The game pane is the frame's active view: it takes the keys from the chat
+  // input, which had the focus since its creation, until the player clicks elsewhere.
+  gamePane_->setFocus(Qt::OtherFocusReason);
   const std::string advert = app_.GetAdvertPageUrl();
   QMetaObject::invokeMethod(this, [this, advert] { scoreBoard_->OnGameEntered(advert); }, Qt::QueuedConnection);
 }

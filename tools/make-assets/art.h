@@ -9,6 +9,11 @@
 #include "tools/make-assets/catalogue.h"
 #include "tools/make-assets/paint.h"
 
+// Where the seat's rope starts inside a miner picture (the winch drum), in
+// picture pixels: 21 left of and 12 above the feet, which the catalogue's hot
+// spot puts where the seat stands the miner.
+inline constexpr double kMinerDrumX = 27, kMinerDrumY = 84;
+
 struct ArtFrame {
   cairo_t* cr;
   int w;

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Where the seat's rope starts inside a miner picture (the winch drum).
-constexpr double kDrumX = 27, kDrumY = 84;
 
 struct Look {
   Rgb shirt, overalls, helmet, hair;
@@ -46,23 +44,23 @@ void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
 
 void Winch(cairo_t* cr, double crank) {
   // Two posts, the drum with its rope and the crank.
-  for (double x : {kDrumX - 13, kDrumX + 13}) {
-    cairo_rectangle(cr, x - 2.5, kDrumY - 14, 5, 26);
-    FillShaded(cr, Hex(0x8A5A2A), x - 2.5, kDrumY - 14, 26, 0.8);
+  for (double x : {kMinerDrumX - 13, kMinerDrumX + 13}) {
+    cairo_rectangle(cr, x - 2.5, kMinerDrumY - 14, 5, 26);
+    FillShaded(cr, Hex(0x8A5A2A), x - 2.5, kMinerDrumY - 14, 26, 0.8);
   }
-  cairo_rectangle(cr, kDrumX - 18, kDrumY + 10, 36, 5);
-  FillShaded(cr, Hex(0x6A4020), kDrumX - 18, kDrumY + 8, 36, 0.8);
-  Ellipse(cr, kDrumX, kDrumY, 9, 9);
-  FillShaded(cr, Hex(0xB08050), kDrumX - 9, kDrumY - 9, 18, 1);
+  cairo_rectangle(cr, kMinerDrumX - 18, kMinerDrumY + 10, 36, 5);
+  FillShaded(cr, Hex(0x6A4020), kMinerDrumX - 18, kMinerDrumY + 8, 36, 0.8);
+  Ellipse(cr, kMinerDrumX, kMinerDrumY, 9, 9);
+  FillShaded(cr, Hex(0xB08050), kMinerDrumX - 9, kMinerDrumY - 9, 18, 1);
   for (int i = -2; i <= 2; ++i) {  // the wound rope
-    cairo_move_to(cr, kDrumX - 8, kDrumY + i * 3);
-    cairo_line_to(cr, kDrumX + 8, kDrumY + i * 3 + 1);
+    cairo_move_to(cr, kMinerDrumX - 8, kMinerDrumY + i * 3);
+    cairo_line_to(cr, kMinerDrumX + 8, kMinerDrumY + i * 3 + 1);
   }
   SetColour(cr, Hex(0x5A4A30));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  const double hx = kDrumX + 12 * std::cos(crank), hy = kDrumY + 12 * std::sin(crank);
-  Limb(cr, kDrumX, kDrumY, hx, hy, 2.5, Hex(0x909090));
+  const double hx = kMinerDrumX + 12 * std::cos(crank), hy = kMinerDrumY + 12 * std::sin(crank);
+  Limb(cr, kMinerDrumX, kMinerDrumY, hx, hy, 2.5, Hex(0x909090));
   Ellipse(cr, hx, hy, 2.5, 2.5);
   SetColour(cr, Hex(0x303030));
   cairo_fill(cr);
@@ -186,7 +184,7 @@ void MinerArt(const ArtFrame& f) {
   const double t = f.Phase() * 2 * kPi;
   Pose p;
   const double crank = pose == "pull" ? t * 2 : 0.6;
-  const double crankX = kDrumX + 12 * std::cos(crank), crankY = kDrumY + 12 * std::sin(crank);
+  const double crankX = kMinerDrumX + 12 * std::cos(crank), crankY = kMinerDrumY + 12 * std::sin(crank);
   p.handLx = crankX;
   p.handLy = crankY;
   p.handRx = 50;

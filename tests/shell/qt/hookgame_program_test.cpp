@@ -1,7 +1,8 @@
 // The hookgame program alone: it starts on the made assets, shows the whole
 // main window at the screen's size, plays a round begun by a click on the
 // start button with a shot fired from the keyboard, all as input posted to
-// the window, and ends with status 0 when its window is closed.
+// the window (the keys reach the game pane without a click on it, and the
+// chat input once it is clicked), and ends with status 0 when its window is closed.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
-#include <QKeyEvent>
 #include <QRect>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -26,6 +28,9 @@
 #include "client/qt/table_pane_view.h"
 #include "engine/core/entity.h"
 #include "engine/ui/button_image.h"
+#include "game/scene/hook_game.h"
+#include "game/scene/miner_seat.h"
+#include "game/scene/swing_hook.h"
 #include "platform/path.h"
 #include "platform/qt/qt_text.h"
 #include "shell/hook_game_app.h"
@@ -45,6 +50,8 @@ namespace {
 struct Screen {
   int width, height;
 };
+
+SwingHook& OwnHook(MainFrame& window) { return *window.App().Game().Seats().Seat(0)->Hook(); }
 
 // Runs steps one after another on the Qt loop, each polled every 20 ms
 // until it says it is done, and fails the test when one takes over 10 s.
@@ -94,6 +101,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   platform::ScopedProgramDir programDir{platform::NativePath(HG_PROGRAM_DIR)};
 
   bool roundRan = false;
+  std::string typed;
   MainWindowShot shot{.screenWidth = screen.width,
                       .smallScreen = screen.height <= 600,
                       .skinFolder = std::string(HG_PROGRAM_DIR) + "skins/skin1/"};
@@ -142,11 +150,22 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           return true;
         },
         [&] { return scene->IsRoundRunning(); },
+        // Once the hook swings, a shot with the down arrow, given to the main
+        // window as the keyboard gives it: it goes to the widget with the focus.
+        [&] { return OwnHook(*window).IsSwinging(); },
         [&] {
-          roundRan = true;
-          // A shot straight away: the down arrow.
-          QApplication::postEvent(&window->GamePane(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-          QApplication::postEvent(&window->GamePane(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+          QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+          return true;
+        },
+        [&] {
+          roundRan = OwnHook(*window).IsMoving();
+          return roundRan;
+        },
+        // A click on the chat input, and what is typed then goes there.
+        [&] {
+          QTest::mouseClick(window->Chat()->Input().lineEdit(), Qt::LeftButton);
+          for (const char c : {'h', 'i'}) QTest::keyClick(window->windowHandle(), c);
+          typed = platform::FromQString(window->Chat()->Input().currentText());
           return true;
         },
         [&] {
@@ -157,7 +176,8 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
     driver->Start();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(roundRan);
+  EXPECT_TRUE(roundRan) << "the down arrow given to the main window fires the own hook";
+  EXPECT_EQ(typed, "hi");
   ASSERT_FALSE(shot.image.isNull());
   ExpectMainWindowPixels(shot);
   // The game pane at its width, then the 5-pixel bar, then the right column.

@@ -21,6 +21,7 @@
 #include "game/scene/hook_game.h"
 #include "game/scene/scene_events.h"
 #include "game/scene/scene_pictures.h"
+#include "game/scene/miner_seat.h"
 #include "game/scene/swing_hook.h"
 #include "engine/host/scene_window.h"
 #include "engine/host/window_scene_host.h"
@@ -37,6 +38,7 @@
 #include "tests/game/scene/round_fixture.h"
 #include "tests/tools/make-assets/made_assets.h"
 #include "tests/tools/make-assets/missed_lookups.h"
+#include "tools/make-assets/art.h"
 
 namespace {
 
@@ -235,6 +237,59 @@ TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
   SaveFrame(scene, "assets_round_result");
   EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
   EXPECT_THAT(hooks.exits, testing::IsEmpty());
+  host.OnDestroy();
+  ResetEngineClock();
+}
+
+// Each seated miner's winch drum, as the made picture draws it, is where the
+// seat's rope starts, in every pose the round shows.
+TEST(AssetUse, TheRopeStartsAtTheSeatedMinersWinchDrum) {
+  Made();
+  ResetEngineClock();
+  platform::ScopedFakeClock clock{100000};
+  RecordingAppHooks hooks;
+  hooks.visible = true;
+  platform::ThreadQueue queue;
+  RecordingWindow window;
+  RecordingClient client;
+  TableStateRecord state{};
+  GameScene scene{state};
+  HookGame game{scene, client};
+  HookGameRules rules;
+  GameTableHost host{window};
+  game.PlayStandalone(rules, 77, RoundParameters{});
+  scene.SetScreenSize(1920, 1080);
+  ASSERT_EQ(host.AttachGame(&scene), 1);
+  host.SetAutoStart(1);
+  host.OnSize(1024, 768);
+  host.OnInitialUpdate();
+  host.OnGameEntered();
+  auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 5) {
+      clock->Advance(5);
+      queue.RunOnce();
+    }
+  };
+  auto expectDrumAtRope = [&](const char* pose) {
+    const MinerSeat* seat = game.Seats().Seat(0);
+    ASSERT_NE(seat, nullptr);
+    const Entity* miner = seat->Character();
+    ASSERT_NE(miner, nullptr);
+    const HookPoint origin = seat->Hook()->Origin();
+    const int drumX = miner->GetX() - miner->GetWidth() / 2 + int(kMinerDrumX);
+    const int drumY = miner->GetY() - miner->GetHeight() / 2 + int(kMinerDrumY);
+    EXPECT_NEAR(drumX, scene.Offset().x + origin.x, 1) << pose;
+    EXPECT_NEAR(drumY, scene.Offset().y + origin.y, 1) << pose;
+  };
+  run(200);
+  expectDrumAtRope("ready");
+  scene.World().PostMessage(kEvReadyButton, MessageData{});
+  run(6000);
+  expectDrumAtRope("breathing");
+  host.OnKey(KeyAction::kDown, 0x28, 1, 0);
+  run(300);
+  expectDrumAtRope("firing");
+  SaveFrame(scene, "assets_rope_at_drum");
   host.OnDestroy();
   ResetEngineClock();
 }
