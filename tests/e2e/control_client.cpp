@@ -114,10 +114,17 @@ std::string ControlClient::Send(const std::string& command, int timeoutMs) {
     if (newline != std::string::npos) {
       std::string answer = buffer_.substr(0, newline);
       buffer_.erase(0, newline + 1);
+      if (late_ > 0) {
+        --late_;
+        continue;
+      }
       return answer;
     }
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, MsLeft(deadline)) <= 0) return {};
+    if (poll(&p, 1, MsLeft(deadline)) <= 0) {
+      ++late_;
+      return {};
+    }
     char chunk[4096];
     const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
     if (got <= 0) {

@@ -33,7 +33,8 @@ class ControlClient {
   // Connects, trying again until the program listens; false after `timeoutMs`.
   bool Connect(const std::string& socketPath, int timeoutMs);
   // The answer line without its newline; "" when none came in time or the
-  // program closed the socket.
+  // program closed the socket. An answer that comes after its time is
+  // skipped by the next command, so answers never slip one line.
   std::string Send(const std::string& command, int timeoutMs = 5000);
   std::optional<ControlState> State();
   // Asks for the state every 100 ms until `done` holds; the state that held,
@@ -46,6 +47,7 @@ class ControlClient {
   int fd_ = -1;
   std::string buffer_;
   std::string lastState_;
+  int late_ = 0;  // answers still owed to commands that gave up waiting
 };
 
 }  // namespace e2e
