@@ -22,7 +22,7 @@ struct ButtonSpec {
   ChatBarCommand command;
   const char* picture;
   const char* tip;  // null: no tip
-  int left;         // -1: at the right edge
+  int x;            // the picture's centre; -1: at the right edge
 };
 
 constexpr ButtonSpec kButtons[ChatButtonScene::kButtonCount] = {
@@ -32,7 +32,7 @@ constexpr ButtonSpec kButtons[ChatButtonScene::kButtonCount] = {
     {kChatBarScreenshot, "lq截屏按钮", "截屏", 80},
     {kChatBarComplaint, "lq投诉按钮", nullptr, 117},
 };
-constexpr int kButtonTop = 13;
+constexpr int kButtonY = 13;  // the icons' centre line, clear of the input below
 constexpr int kSendBottomMargin = 5;
 
 }  // namespace
@@ -99,8 +99,8 @@ void ChatButtonScene::OnResized() {
     if (picture == nullptr) continue;
     const int w = picture->GetWidth();
     const int h = picture->GetHeight();
-    if (kButtons[i].left < 0) buttons_[i]->MoveTo(area.Width() - (w + 1) / 2, area.Height() - kSendBottomMargin - (h + 1) / 2);
-    else buttons_[i]->MoveTo(kButtons[i].left + (w + 1) / 2, kButtonTop + (h + 1) / 2);
+    if (kButtons[i].x < 0) buttons_[i]->MoveTo(area.Width() - (w + 1) / 2, area.Height() - kSendBottomMargin - (h + 1) / 2);
+    else buttons_[i]->MoveTo(kButtons[i].x, kButtonY);
   }
 }
 

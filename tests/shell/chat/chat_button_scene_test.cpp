@@ -51,8 +51,10 @@ TEST_F(ChatButtonSceneTest, ButtonsSitAtTheirPlacesAndSendTheirCommands) {
     ChatBarCommand command;
     int left, top;
   };
-  for (const Case& c : {Case{kChatBarFaces, 20, 13}, Case{kChatBarClear, 50, 13}, Case{kChatBarScreenshot, 80, 13},
-                        Case{kChatBarComplaint, 117, 13}, Case{kChatBarSend, 176, 21}}) {
+  // The icons are centred on x 20, 50, 80, 117 and y 13, above the input's
+  // row; the send button sits at the bottom right, 5 pixels up.
+  for (const Case& c : {Case{kChatBarFaces, 8, 1}, Case{kChatBarClear, 38, 1}, Case{kChatBarScreenshot, 68, 1},
+                        Case{kChatBarComplaint, 105, 1}, Case{kChatBarSend, 176, 21}}) {
     Entity* picture = scene.GetButton(c.command)->GetPicture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetLeft(), c.left) << c.command;
@@ -65,7 +67,7 @@ TEST_F(ChatButtonSceneTest, ButtonsSitAtTheirPlacesAndSendTheirCommands) {
 
 TEST_F(ChatButtonSceneTest, RestingOverATippedButtonShowsItsTipAndLeavingItHidesIt) {
   window.cursorInside = true;
-  Mouse(MouseAction::kMove, 62, 25);
+  Mouse(MouseAction::kMove, 50, 13);
   RunFor(1700);  // the router's hover comes after 1.5 s at rest
   ASSERT_FALSE(recorder.tips.empty());
   EXPECT_EQ(recorder.tips[0], "清屏");

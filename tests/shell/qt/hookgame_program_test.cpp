@@ -113,6 +113,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   int paneLeft = 0, paneWidth = 0, rightLeft = 0, chatHeight = 0, chatWidth = 0;
   std::vector<int> rightHeights;
   QRect input, send;  // in the chat pane
+  std::vector<QRect> icons;  // the bar's four icon buttons, in the chat pane
   std::vector<std::pair<QString, bool>> playerRows;  // name, bold
   const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
     window = &shown;
@@ -132,11 +133,15 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           chatHeight = window->Chat()->height();
           chatWidth = window->Chat()->width();
           input = window->Chat()->Input().geometry();
-          if (ImageButton* button = window->Chat()->ButtonScene().GetButton(kChatBarSend)) {
-            const Entity* face = button->GetPicture();
-            send = QRect(face->GetLeft(), chatHeight - ChatView::kBarHeight + face->GetTop(), face->GetWidth(),
-                         face->GetHeight());
-          }
+          const auto barRect = [&](ChatBarCommand command) {
+            ImageButton* button = window->Chat()->ButtonScene().GetButton(command);
+            const Entity* face = button != nullptr ? button->GetPicture() : nullptr;
+            return face == nullptr ? QRect() : QRect(face->GetLeft(), chatHeight - ChatView::kBarHeight + face->GetTop(),
+                                                     face->GetWidth(), face->GetHeight());
+          };
+          send = barRect(kChatBarSend);
+          for (ChatBarCommand command : {kChatBarFaces, kChatBarClear, kChatBarScreenshot, kChatBarComplaint})
+            icons.push_back(barRect(command));
           const QAbstractItemModel& players = window->PlayerPane().List().Model();
           for (int row = 0; row < players.rowCount(); ++row) {
             const QModelIndex cell = players.index(row, 0);
@@ -193,6 +198,13 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   EXPECT_TRUE(send.top() <= input.bottom() && input.top() <= send.bottom()) << "one row";
   EXPECT_LE(send.right(), chatWidth - 1);
   EXPECT_LE(send.bottom(), chatHeight - 1);
+  // The icon buttons stand above the input's row, each whole inside the pane.
+  ASSERT_EQ(icons.size(), 4u);
+  for (const QRect& icon : icons) {
+    ASSERT_FALSE(icon.isEmpty());
+    EXPECT_FALSE(icon.intersects(input)) << "icon at " << icon.x() << "," << icon.y() << " over the input";
+    EXPECT_GE(icon.top(), chatHeight - ChatView::kBarHeight);
+  }
   // Alone, the list holds the own player, in bold.
   EXPECT_EQ(playerRows, (std::vector<std::pair<QString, bool>>{{platform::ToQString("我"), true}}));
   // The right column starts after the game cell's border, the 5-pixel bar,
