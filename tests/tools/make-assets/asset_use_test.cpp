@@ -187,12 +187,39 @@ TEST(AssetUse, TheClientFindsItsSettingsSkinAndVoiceSetsBesideTheProgram) {
   EXPECT_THAT(women, testing::ElementsAre("10"));
 }
 
-TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
-  Made();
-  ResetEngineClock();
+// A stand-alone round on the made assets, entered at 1024 x 768 on a fake clock.
+struct MadeRound {
+  MadeRound() { hooks.visible = true; }
+  MadeRound(const MadeRound&) = delete;
+  MadeRound& operator=(const MadeRound&) = delete;
+  ~MadeRound() {
+    host.OnDestroy();
+    ResetEngineClock();
+  }
+  void Enter(const RoundParameters& params) {
+    game.PlayStandalone(rules, 77, params);
+    ClearMissedLookups();
+    scene.SetScreenSize(1920, 1080);
+    ASSERT_EQ(host.AttachGame(&scene), 1);
+    host.SetAutoStart(1);
+    host.OnSize(1024, 768);
+    host.OnInitialUpdate();
+    host.OnGameEntered();
+  }
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 5) {
+      clock->Advance(5);
+      queue.RunOnce();
+    }
+  }
+  void PressDown() {
+    host.OnKey(KeyAction::kDown, 0x28, 1, 0);
+    host.OnKey(KeyAction::kUp, 0x28, 1, 0);
+  }
+
+  bool made = (Made(), ResetEngineClock(), true);
   platform::ScopedFakeClock clock{100000};
   RecordingAppHooks hooks;
-  hooks.visible = true;
   platform::ThreadQueue queue;
   RecordingWindow window;
   RecordingClient client;
@@ -201,97 +228,59 @@ TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
   HookGame game{scene, client};
   HookGameRules rules;
   GameTableHost host{window};
+};
+
+TEST(AssetUse, AStandAloneRoundFindsEveryResourceItPlaysWith) {
+  MadeRound round;
   RoundParameters params;
   params.baseScoreArgument = 10;
-  game.PlayStandalone(rules, 77, params);
-  ClearMissedLookups();
-  auto run = [&](int ms) {
-    for (int t = 0; t < ms; t += 5) {
-      clock->Advance(5);
-      queue.RunOnce();
-    }
-  };
-  scene.SetScreenSize(1920, 1080);
-  window.cursorInside = true;
-  ASSERT_EQ(host.AttachGame(&scene), 1);
-  host.SetAutoStart(1);
-  host.OnSize(1024, 768);
-  host.OnInitialUpdate();
-  host.OnGameEntered();
-  run(200);
-  scene.World().PostMessage(kEvReadyButton, MessageData{});
-  run(200);
-  ASSERT_TRUE(scene.IsRoundRunning());
+  round.window.cursorInside = true;
+  round.Enter(params);
+  round.Run(200);
+  round.scene.World().PostMessage(kEvReadyButton, MessageData{});
+  round.Run(200);
+  ASSERT_TRUE(round.scene.IsRoundRunning());
   // The intro, then shots (Down arrow) every few seconds until the time is up and the result box shows.
-  for (int t = 0; t < 420000 && scene.IsRoundRunning(); t += 2500) {
-    host.OnKey(KeyAction::kDown, 0x28, 1, 0);
-    host.OnKey(KeyAction::kUp, 0x28, 1, 0);
-    run(t == 10000 ? 1200 : 2500);
+  for (int t = 0; t < 420000 && round.scene.IsRoundRunning(); t += 2500) {
+    round.PressDown();
+    round.Run(t == 10000 ? 1200 : 2500);
     if (t == 10000) {
-      SaveFrame(scene, "assets_round_play");
-      run(1300);
+      SaveFrame(round.scene, "assets_round_play");
+      round.Run(1300);
     }
   }
-  EXPECT_FALSE(scene.IsRoundRunning());
-  run(4000);
-  SaveFrame(scene, "assets_round_result");
+  EXPECT_FALSE(round.scene.IsRoundRunning());
+  round.Run(4000);
+  SaveFrame(round.scene, "assets_round_result");
   EXPECT_THAT(MissedInUtf8(), testing::IsEmpty());
-  EXPECT_THAT(hooks.exits, testing::IsEmpty());
-  host.OnDestroy();
-  ResetEngineClock();
+  EXPECT_THAT(round.hooks.exits, testing::IsEmpty());
 }
 
 // Each seated miner's winch drum, as the made picture draws it, is where the
 // seat's rope starts, in every pose the round shows.
 TEST(AssetUse, TheRopeStartsAtTheSeatedMinersWinchDrum) {
-  Made();
-  ResetEngineClock();
-  platform::ScopedFakeClock clock{100000};
-  RecordingAppHooks hooks;
-  hooks.visible = true;
-  platform::ThreadQueue queue;
-  RecordingWindow window;
-  RecordingClient client;
-  TableStateRecord state{};
-  GameScene scene{state};
-  HookGame game{scene, client};
-  HookGameRules rules;
-  GameTableHost host{window};
-  game.PlayStandalone(rules, 77, RoundParameters{});
-  scene.SetScreenSize(1920, 1080);
-  ASSERT_EQ(host.AttachGame(&scene), 1);
-  host.SetAutoStart(1);
-  host.OnSize(1024, 768);
-  host.OnInitialUpdate();
-  host.OnGameEntered();
-  auto run = [&](int ms) {
-    for (int t = 0; t < ms; t += 5) {
-      clock->Advance(5);
-      queue.RunOnce();
-    }
-  };
+  MadeRound round;
+  round.Enter(RoundParameters{});
   auto expectDrumAtRope = [&](const char* pose) {
-    const MinerSeat* seat = game.Seats().Seat(0);
+    const MinerSeat* seat = round.game.Seats().Seat(0);
     ASSERT_NE(seat, nullptr);
     const Entity* miner = seat->Character();
     ASSERT_NE(miner, nullptr);
     const HookPoint origin = seat->Hook()->Origin();
     const int drumX = miner->GetX() - miner->GetWidth() / 2 + int(kMinerDrumX);
     const int drumY = miner->GetY() - miner->GetHeight() / 2 + int(kMinerDrumY);
-    EXPECT_NEAR(drumX, scene.Offset().x + origin.x, 1) << pose;
-    EXPECT_NEAR(drumY, scene.Offset().y + origin.y, 1) << pose;
+    EXPECT_NEAR(drumX, round.scene.Offset().x + origin.x, 1) << pose;
+    EXPECT_NEAR(drumY, round.scene.Offset().y + origin.y, 1) << pose;
   };
-  run(200);
+  round.Run(200);
   expectDrumAtRope("ready");
-  scene.World().PostMessage(kEvReadyButton, MessageData{});
-  run(6000);
+  round.scene.World().PostMessage(kEvReadyButton, MessageData{});
+  round.Run(6000);
   expectDrumAtRope("breathing");
-  host.OnKey(KeyAction::kDown, 0x28, 1, 0);
-  run(300);
+  round.host.OnKey(KeyAction::kDown, 0x28, 1, 0);
+  round.Run(300);
   expectDrumAtRope("firing");
-  SaveFrame(scene, "assets_rope_at_drum");
-  host.OnDestroy();
-  ResetEngineClock();
+  SaveFrame(round.scene, "assets_rope_at_drum");
 }
 
 TEST(AssetUse, AMissInTheGameCodeIsRecorded) {
