@@ -42,6 +42,7 @@ void HookGameClient::CloseMainWindow() { app_.CloseMainWindow(); }
 
 void HookGameClient::EndForLostConnection() {
   app_.CloseConnection();
+  ShowInformation("网络连接中断，请重新登录大厅");
   app_.CloseMainWindow();
 }
 

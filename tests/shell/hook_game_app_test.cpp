@@ -147,6 +147,18 @@ TEST_F(AppOnQueue, AFailedResyncShowsOneBoxAndClosesTheWindowAsTheProgram) {
   EXPECT_EQ(watched.window.wparams, std::vector<uintptr_t>{kCloseByProgram});
 }
 
+// The round's own 30 s guard ran out: the player is told why before the
+// window closes.
+TEST_F(AppOnQueue, ALostConnectionSaysSoInABoxAndClosesTheWindowAsTheProgram) {
+  WatchedApp watched(true);
+  HookGameClient client(watched.app);
+  client.EndForLostConnection();
+  queue.RunOnce();
+  EXPECT_EQ(watched.boxes.texts, std::vector<std::string>{"网络连接中断，请重新登录大厅"});
+  EXPECT_EQ(watched.window.codes, std::vector<uint32_t>{WM_CLOSE});
+  EXPECT_EQ(watched.window.wparams, std::vector<uintptr_t>{kCloseByProgram});
+}
+
 TEST_F(AppOnQueue, TheScenesGameMessagesGoThroughTheGamesConnection) {
   WatchedApp watched(false);
   // Not connected: the connection reports the failure and starts its recovery.
