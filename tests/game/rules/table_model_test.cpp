@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/rules/table_elapsed.h"
 #include "game/rules/table_levels.h"
 #include "platform/clock.h"
 
@@ -204,6 +205,30 @@ TEST(TableLevels, BaseStake) {
   } rows[] = {{{250, 1000}, 0, 2}, {{250, 1000}, 15, 4}, {{50, 1000}, 0, 1},
               {{99999}, 0, 512},   {{800, 900}, 29, 24}, {{250, 1000}, -1, 2}};
   for (const Row& r : rows) EXPECT_EQ(BaseStake(r.deposits, r.a), r.stake) << r.deposits[0] << " a=" << r.a;
+}
+
+// Seconds and minutes since a start tick, with the limit beyond which the
+// time counts as none; the start tick 0 marks nothing started.
+TEST(TableElapsed, SecondsAndMinutesSinceAStartTick) {
+  struct Row {
+    uint32_t start;
+    uint32_t now;
+    int32_t limit;
+    bool started;
+    int32_t seconds;
+    int32_t minutes;
+  } rows[] = {{0, 90000, 1000, false, 0, 0},      {10000, 10999, 1000, true, 0, 0},
+              {10000, 135500, 1000, true, 125, 2}, {10000, 70000, 60, true, 60, 1},
+              {10000, 71000, 60, true, 0, 0},      {0xFFFFF000u, 0x0000EA60u, 100, true, 64, 1},
+              {20000, 10000, 100, true, 0, 0}};
+  for (const Row& r : rows) {
+    platform::ScopedFakeClock clock(r.now);
+    int32_t seconds = -1;
+    int32_t minutes = -1;
+    EXPECT_EQ(ElapsedSecondsMinutes(r.start, seconds, minutes, r.limit), r.started) << r.start << " " << r.now;
+    EXPECT_EQ(seconds, r.seconds) << r.start << " " << r.now;
+    EXPECT_EQ(minutes, r.minutes) << r.start << " " << r.now;
+  }
 }
 
 struct FeeCase {
