@@ -1,8 +1,12 @@
 #include "shell/chat/chat_input_controller.h"
 
+#include <algorithm>
+
 #include "client/game_client_app.h"
 #include "client/game_connection.h"
+#include "client/game_requests.h"
 #include "client/screenshot.h"
+#include "client/text_helpers.h"
 #include "game/game_log.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
@@ -12,7 +16,7 @@
 
 ChatInputController::ChatInputController(GameClientApp& app, ChatCommandHost& host, ChatInput& input,
                                          ChatTextWindow& window, ChatTextSink& sink)
-    : app_(app), host_(host), input_(input), window_(window), sink_(sink) {}
+    : app_(app), host_(host), input_(input), window_(window), sink_(sink), lines_(app, sink) {}
 
 void ChatInputController::SubmitInput() {
   const std::string text = input_.GetText();
@@ -37,16 +41,61 @@ void ChatInputController::SubmitInput() {
   input_.SetText({});
 }
 
-void ChatInputController::SendText() {
-  const std::string line(platform::GbkCut(input_.GetText(), kMaxLineBytes));
-  if (line.empty()) return;
+bool ChatInputController::MaySendNow(uint32_t now) const {
+  return lastSendTick_ == 0 || platform::TickDiff(now, lastSendTick_) >= static_cast<int32_t>(kFloodGuardMs);
+}
+
+void ChatInputController::MarkSent(uint32_t now) { lastSendTick_ = now != 0 ? now : 1; }
+
+std::optional<std::string> ChatInputController::SendInput(size_t limit,
+                                                          bool (GameConnection::*send)(std::string_view)) {
+  std::string line(platform::GbkCut(input_.GetText(), limit));
+  if (line.empty()) return std::nullopt;
   const uint32_t now = platform::GetTickCount();
-  if (lastSendTick_ != 0 && platform::TickDiff(now, lastSendTick_) < static_cast<int32_t>(kFloodGuardMs)) return;
+  if (!MaySendNow(now)) return std::nullopt;
   GameConnection* connection = app_.GetConnection();
-  if (connection != nullptr) connection->SendChatNoEcho(line);
+  if (connection != nullptr) (connection->*send)(line);
   input_.SetText({});
   input_.AddHistory(line);
-  lastSendTick_ = now != 0 ? now : 1;
+  MarkSent(now);
+  return line;
+}
+
+void ChatInputController::SendText() { SendInput(kMaxLineBytes, &GameConnection::SendChatNoEcho); }
+
+void ChatInputController::SendTextWithEcho() {
+  // The request carries 61 bytes: the echo shows no more than the others get.
+  const size_t limit =
+      std::min(IsOwnUserMember() ? kMaxMemberEchoLineBytes : kMaxEchoLineBytes, ChatRequest::kMaxTextBytes);
+  if (const std::optional<std::string> line = SendInput(limit, &GameConnection::SendChat))
+    sink_.AppendChatMarkup(lines_.SaysLine(app_.GetUserId(), "我", *line));
+}
+
+void ChatInputController::SendFace(int face) {
+  const uint32_t now = platform::GetTickCount();
+  if (!MaySendNow(now)) return;
+  const std::string markup = platform::Format("<><z=%d>", face);
+  GameConnection* connection = app_.GetConnection();
+  if (connection != nullptr) connection->SendChat(markup);
+  MarkSent(now);
+  sink_.AppendChatMarkup(" 我说：" + markup + "\n");
+}
+
+bool ChatInputController::LoadPhraseFile(const std::string& path) {
+  const std::optional<std::string> text = platform::ReadWholeFile(std::string_view(path));
+  if (!text) return false;
+  size_t start = 0;
+  while (start < text->size()) {
+    size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    std::string_view raw = std::string_view(*text).substr(start, end - start);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    std::string phrase(platform::GbkCut(raw, kMaxPhraseBytes));
+    TrimSpaces(phrase);
+    if (!phrase.empty()) input_.AddHistory(phrase);
+    start = end + 1;
+  }
+  return true;
 }
 
 void ChatInputController::ClearChat() { window_.ClearText(); }

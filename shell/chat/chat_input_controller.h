@@ -5,14 +5,17 @@
 // service page. UI thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
+#include "shell/chat/chat_notices.h"
 
 class ChatTextSink;
 class GameClientApp;
+class GameConnection;
 
 // The input line with its history.
 class ChatInput {
@@ -52,6 +55,9 @@ class ChatCommandHost {
 class ChatInputController {
  public:
   static constexpr size_t kMaxLineBytes = 61;
+  static constexpr size_t kMaxEchoLineBytes = 59;
+  static constexpr size_t kMaxMemberEchoLineBytes = 249;
+  static constexpr size_t kMaxPhraseBytes = 1023;
   static constexpr uint32_t kFloodGuardMs = 2000;
   static constexpr int kFreeFaces = 47;  // the first page of the picker
   static constexpr int kScreenshotQuality = 75;
@@ -65,6 +71,16 @@ class ChatInputController {
   // cut to 61 bytes on a character boundary, unless a line went less than
   // 2 s ago (the input then keeps it). The server's echo shows it.
   void SendText();
+  // The same through the echoing request, and the line shows here at once
+  // as the own "我说: " line: 59 bytes, or for a member as many as the
+  // request carries (61).
+  void SendTextWithEcho();
+  // Emoticon `face` by number as a line of its own, shown here at once;
+  // under the same flood guard.
+  void SendFace(int face);
+  // Each line of a text file, trimmed of spaces, joins the input's list
+  // (empty ones do not); false when the file cannot be read.
+  bool LoadPhraseFile(const std::string& path);
   void ClearChat();
   // A picked emoticon ("#" + code) joins the input; true when it did. The
   // faces after the first page are for members.
@@ -81,12 +97,20 @@ class ChatInputController {
 
  private:
   bool IsOwnUserMember() const;
+  // True when a line may go now (none went in the last 2 s).
+  bool MaySendNow(uint32_t now) const;
+  void MarkSent(uint32_t now);
+  // The input cut to `limit` goes out with `send` unless it is empty or too
+  // soon; then the input is cleared and the line joins its list. The line
+  // sent, if one was.
+  std::optional<std::string> SendInput(size_t limit, bool (GameConnection::*send)(std::string_view));
 
   GameClientApp& app_;
   ChatCommandHost& host_;
   ChatInput& input_;
   ChatTextWindow& window_;
   ChatTextSink& sink_;
+  ChatNotices lines_;  // the own echoed lines
   uint32_t lastSendTick_ = 0;  // 0: nothing sent yet
 };
 

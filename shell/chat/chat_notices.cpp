@@ -30,15 +30,17 @@ std::string ChatNotices::DisplayName(int32_t userId) const {
 
 std::string ChatNotices::Name(int32_t userId) const { return EscapeChatMarkup(app_.GetUserName(userId)); }
 
-void ChatNotices::ShowPlayerSays(std::span<const uint8_t> record) {
-  if (!LongEnough(record, kSaysTextOffset, "Chat line")) return;
-  const int32_t sender = NotifyInt(record, 0);
+std::string ChatNotices::SaysLine(int32_t sender, std::string_view who, std::string_view text) const {
   const std::string colour = HasFlag(app_.FindUserRecord(sender), PlayerRecord::kRedChat)
                                  ? "<c=255,e=b,s=240>"
                                  : platform::Format("<c=%d>", kChatSayColour);
-  sink_.AppendChatMarkup(platform::Format(
-      "%s%s说: %s%s<><>\r\n", Badge(sender).c_str(), DisplayName(sender).c_str(), colour.c_str(),
-      RestrictPeerChatText(NotifyText(record, kSaysTextOffset)).c_str()));
+  return Badge(sender) + std::string(who) + "说: " + colour + RestrictPeerChatText(text) + "<><>\r\n";
+}
+
+void ChatNotices::ShowPlayerSays(std::span<const uint8_t> record) {
+  if (!LongEnough(record, kSaysTextOffset, "Chat line")) return;
+  const int32_t sender = NotifyInt(record, 0);
+  sink_.AppendChatMarkup(SaysLine(sender, DisplayName(sender), NotifyText(record, kSaysTextOffset)));
 }
 
 void ChatNotices::ShowServerText(std::span<const uint8_t> record) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "client/table_frame.h"
 
@@ -53,6 +54,10 @@ class ChatNotices : public TableChatNotices {
 
   // " " or, for a member, the badge.
   std::string Badge(int32_t userId) const;
+  // "<badge><who>说: <colour><text>" with its line end: what `sender` said,
+  // as the chat shows it. `who` is markup already; the text goes through
+  // the peer profile.
+  std::string SaysLine(int32_t sender, std::string_view who, std::string_view text) const;
 
  private:
   void ShowWatch(int32_t userId, const char* format);

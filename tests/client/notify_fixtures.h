@@ -50,8 +50,13 @@ class CountingConnection : public GameConnection {
     chats.emplace_back(text);
     return true;
   }
+  bool SendChat(std::string_view text) override {
+    echoedChats.emplace_back(text);
+    return true;
+  }
   int disconnects = 0;
   std::vector<std::string> chats;
+  std::vector<std::string> echoedChats;  // 201210: only the others get them back
 };
 
 class NotifyTestApp : public GameClientApp {

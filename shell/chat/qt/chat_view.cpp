@@ -57,6 +57,14 @@ void ChatView::EnableLinks(bool on) {
   if (ChatRichText* box = textScene_.GetRichText()) box->EnableLinks(on);
 }
 
+void ChatView::AppendSystemText(const std::string& markup) {
+  ChatRichText* box = textScene_.GetRichText();
+  if (box != nullptr) box->SetMaxFontSize(kSystemMaxFontSize / 15);
+  EnableLinks(true);
+  textScene_.AppendText(markup);
+  if (box != nullptr) box->SetMaxFontSize(kMaxFontSize / 15);
+}
+
 void ChatView::OnGameEntered() {
   input_->show();
   input_->raise();

@@ -32,6 +32,7 @@ class ChatView : public QWidget,
  public:
   static constexpr int kBarHeight = 50;
   static constexpr int kMaxFontSize = 300;  // fifteenths of a pixel
+  static constexpr int kSystemMaxFontSize = 3000;
   static constexpr uint32_t kPickerReopenGuardMs = 500;
 
   // Opens the chat's two resource packs from the program folder.
@@ -63,6 +64,9 @@ class ChatView : public QWidget,
   void EnableLinks(bool on) override;
   // ChatTextSink: everyone's lines come here.
   void AppendChatMarkup(const std::string& markup) override { textScene_.AppendText(markup); }
+  // A text of the program's own: links on, and sizes up to 200 pixels for
+  // this text only.
+  void AppendSystemText(const std::string& markup);
   void OnChatBarCommand(ChatBarCommand command) override;
   void OnFacePicked(const std::string& codeText, int index) override;
 

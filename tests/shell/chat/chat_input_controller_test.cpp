@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "tests/client/notify_fixtures.h"
 #include "tests/platform/scratch_dir.h"
+#include "shell/chat/peer_chat_text.h"
 #include "tests/shell/chat/recording_chat_sink.h"
 
 namespace {
@@ -119,6 +120,59 @@ TEST_F(ChatInputControllerTest, SlashLinesAreCommandsAndNeverChat) {
   Type("/clear");
   chat.SendText();
   EXPECT_EQ(app.connection.chats, Lines{"/clear"});
+}
+
+TEST_F(ChatInputControllerTest, EchoedLinesAndFacesShowAtOnceUnderTheSameGuard) {
+  // 59 bytes for others: the character that would make 60 stays out.
+  Type(std::string(58, 'a') + "金块");
+  chat.SendTextWithEcho();
+  EXPECT_EQ(app.connection.echoedChats, Lines{std::string(58, 'a')});
+  EXPECT_TRUE(app.connection.chats.empty());
+  EXPECT_EQ(input.text, "");
+  EXPECT_EQ(input.history, Lines{std::string(58, 'a')});
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0], " 我说: <c=8421440>" + std::string(58, 'a') + "<><>\r\n");
+
+  clock->Advance(1999);
+  chat.SendFace(3);
+  Type("soon");
+  chat.SendText();
+  EXPECT_EQ(app.connection.echoedChats.size(), 1u);
+  EXPECT_TRUE(app.connection.chats.empty());
+  EXPECT_EQ(sink.lines.size(), 1u);
+
+  clock->Advance(1);
+  chat.SendFace(3);
+  EXPECT_EQ(app.connection.echoedChats.back(), "<><z=3>");
+  EXPECT_EQ(sink.lines.back(), " 我说：<><z=3>\n");
+  EXPECT_EQ(input.text, "soon");  // a face leaves the input alone
+  chat.SendTextWithEcho();
+  EXPECT_EQ(app.connection.echoedChats.size(), 2u);  // the face started the guard again
+
+  // A member in red: the badge, the red bold tag, and no more than the
+  // request carries, which is all the others see. What the own user typed
+  // shows as the others see it, never as markup.
+  app.PlayerSlot(1).Flags = PlayerRecord::kMember | PlayerRecord::kRedChat;
+  clock->Advance(2000);
+  const std::string typed = "<url=http://x/>" + std::string(70, 'b');
+  Type(typed);
+  chat.SendTextWithEcho();
+  const std::string sent = typed.substr(0, 61);
+  EXPECT_EQ(app.connection.echoedChats.back(), sent);
+  EXPECT_EQ(sink.lines.back(), "<m=lq紫晶>我说: <c=255,e=b,s=240>" + RestrictPeerChatText(sent) + "<><>\r\n");
+}
+
+TEST_F(ChatInputControllerTest, APhraseFileFillsTheListLineByLine) {
+  platform_test::ScratchDir dir;
+  const std::string longLine = std::string(1022, 'x') + "金";
+  dir.Write("phrases.txt", "  你好  \r\n\r\n   \n再见\n" + longLine + "\nlast");
+  EXPECT_TRUE(chat.LoadPhraseFile(dir.path() + "phrases.txt"));
+  // A line keeps 1023 bytes, cut before a character that would not fit.
+  EXPECT_EQ(input.history, (Lines{"你好", "再见", std::string(1022, 'x'), "last"}));
+  EXPECT_EQ(input.text, "");
+
+  EXPECT_FALSE(chat.LoadPhraseFile(dir.path() + "missing.txt"));
+  EXPECT_EQ(input.history.size(), 4u);
 }
 
 TEST_F(ChatInputControllerTest, FacesAfterTheFirstPageAreForMembers) {

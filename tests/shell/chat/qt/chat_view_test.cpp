@@ -164,6 +164,23 @@ TEST_F(ChatViewTest, TheTextScrollsWithTheWheelAndTheBarFollowsTheOverflow) {
   EXPECT_FALSE(textWindow->IsShown());
 }
 
+TEST_F(ChatViewTest, ASystemTextMayBeLargeAndTheCapReturnsAfterIt) {
+  ChatView view(app, host);
+  view.resize(300, 400);
+  ChatRichText* box = view.TextScene().GetRichText();
+  ASSERT_NE(box, nullptr);
+  const char* big = "<s=900>金\r\n";  // 60 pixels asked for
+  const auto heightOf = [&](auto append) {
+    view.ClearText();
+    append();
+    return box->GetTextHeight();
+  };
+  const int capped = heightOf([&] { view.AppendChatMarkup(big); });
+  const int system = heightOf([&] { view.AppendSystemText(big); });
+  EXPECT_GT(system, capped + 30);
+  EXPECT_EQ(heightOf([&] { view.AppendChatMarkup(big); }), capped);
+}
+
 TEST_F(ChatViewTest, EnterInTheInputSubmitsAndThePickerOpensPagesAndSendsACode) {
   ChatView view(app, host);
   view.resize(300, 330);
