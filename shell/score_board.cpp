@@ -23,7 +23,15 @@ void ScoreBoardList::AddRound(const RoundResultRecord& result) {
 
 void ScoreBoardList::SetPlayer(int chair, const std::string& name) {
   if (chair < 0 || chair >= kChairs) return;
+  if (names_[chair].empty()) totals_[chair] = 0;
   names_[chair] = name;
+  Fill();
+}
+
+void ScoreBoardList::Reset() {
+  roundCount_ = 0;
+  totals_ = {};
+  rounds_.clear();
   Fill();
 }
 

@@ -29,9 +29,12 @@ class ScoreBoardList {
   void Rebuild(const LocalTableStateRecord& state, const std::array<std::string, kChairs>& names);
   // A settled round: a column for it, each seat's money added to its total.
   void AddRound(const RoundResultRecord& result);
-  // A player sat down at the chair, or the chair's player left (empty name).
-  // A chair outside 0-2 changes nothing.
+  // A player sat down at the chair (starting at 0 when it was empty), or the
+  // chair's player left (empty name). A chair outside 0-2 changes nothing.
   void SetPlayer(int chair, const std::string& name);
+  // A new tally (someone left, or the table was told afresh): no rounds, all
+  // totals 0, the names kept.
+  void Reset();
 
  private:
   void Fill();

@@ -165,9 +165,14 @@ void ScoreBoardView::AddPlayerRow(const PlayerRecord& record) {
   scores_.SetPlayer(record.Chair, std::string(RecordText(record.UserName)));
 }
 
-void ScoreBoardView::RebuildRows(const PlayerRecord& record) { scores_.SetPlayer(record.Chair, ""); }
+// The company changed: the tally starts again.
+void ScoreBoardView::RebuildRows(const PlayerRecord& record) {
+  scores_.Reset();
+  scores_.SetPlayer(record.Chair, "");
+}
 
 void ScoreBoardView::RefreshRows() {
+  scores_.Reset();
   const auto names = ChairNames();
   for (int chair = 0; chair < ScoreBoardList::kChairs; ++chair) scores_.SetPlayer(chair, names[chair]);
 }

@@ -59,6 +59,35 @@ TEST(ScoreBoardList, RowsStayWithTheirChairsThroughEntryRoundsAndASecondEntry) {
   EXPECT_EQ(board.List().ItemText(1, 1), " 10");
 }
 
+TEST(ScoreBoardList, ALeaveStartsANewTallyAndANewcomerStartsAtZero) {
+  LocalTableStateRecord state{};
+  state.MoneyTotals[0] = 30;
+  state.MoneyTotals[1] = 40;  // chair 1 is empty: this is nobody's
+  state.MoneyTotals[2] = -30;
+  ReportList list;
+  ScoreBoardList board(list);
+  board.Rebuild(state, {"矿工甲", "", "矿工乙"});
+  RoundResultRecord result{};
+  result.Money[0] = 5;
+  result.Money[2] = -5;
+  board.AddRound(result);
+  board.SetPlayer(1, "后来者");
+  EXPECT_EQ(Row(board.List(), 1), (std::vector<std::string>{"后来者", "  0", "0"}));
+  EXPECT_EQ(board.List().ItemText(0, 1), " 35");
+
+  // Chair 2 leaves and a newcomer takes the chair: nobody keeps the old tally.
+  board.Reset();
+  board.SetPlayer(2, "");
+  board.SetPlayer(2, "新人");
+  EXPECT_EQ(board.RoundCount(), 0);
+  EXPECT_EQ(Titles(board.List()), (std::vector<std::string>{"用户名", "总积分"}));
+  EXPECT_EQ(Row(board.List(), 0), (std::vector<std::string>{"矿工甲", "  0"}));
+  EXPECT_EQ(Row(board.List(), 2), (std::vector<std::string>{"新人", "  0"}));
+  board.AddRound(result);
+  EXPECT_EQ(Titles(board.List()).back(), "  第1局");
+  EXPECT_EQ(Row(board.List(), 2), (std::vector<std::string>{"新人", " -5", "-5"}));
+}
+
 TEST(ScoreBoardTabs, HitTestByPoint) {
   // Tab 0 spans x 12-62 on top, tab 1 74-124; the slopes are 12 wide.
   struct Case {
