@@ -57,13 +57,13 @@ class SkinSplitterHandle : public QSplitterHandle {
   SkinSplitterWnd* owner_;
 };
 
-// Holds one pane inside the splitter's border and draws that border.
+// Holds one pane inside the splitter's border, or over it, and draws that border.
 class PaneCell : public QWidget {
  public:
-  PaneCell(QWidget* pane, SkinSplitterWnd* owner) : QWidget(owner), owner_(owner) {
+  PaneCell(QWidget* pane, SkinSplitterWnd::PaneFit fit, SkinSplitterWnd* owner) : QWidget(owner), owner_(owner) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(SkinSplitterWnd::kBorder, SkinSplitterWnd::kBorder, SkinSplitterWnd::kBorder,
-                               SkinSplitterWnd::kBorder);
+    const int margin = fit == SkinSplitterWnd::PaneFit::kInsideBorder ? SkinSplitterWnd::kBorder : 0;
+    layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(0);
     layout->addWidget(pane);
   }
@@ -118,7 +118,7 @@ void SkinSplitterWnd::SetCornerBitmap(const QPixmap& corner) {
   Repaint();
 }
 
-void SkinSplitterWnd::AddPane(QWidget* pane) { addWidget(new PaneCell(pane, this)); }
+void SkinSplitterWnd::AddPane(QWidget* pane, PaneFit fit) { addWidget(new PaneCell(pane, fit, this)); }
 
 const QPixmap& SkinSplitterWnd::BarBitmapFor(const QSize& bar) const {
   return bar.width() > bar.height() ? horizontal_ : vertical_;

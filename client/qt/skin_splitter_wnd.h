@@ -23,8 +23,10 @@ class SkinSplitterWnd : public QSplitter {
   void SetBarBitmaps(const QPixmap& vertical, const QPixmap& horizontal);
   // Drawn at each bar's top-left corner in style 3.
   void SetCornerBitmap(const QPixmap& corner);
-  // The pane goes into a cell that keeps the border around it.
-  void AddPane(QWidget* pane);
+  // Where a pane lies in its cell: inside the cell's border, or over it, so
+  // that the pane has the whole cell and no border line shows around it.
+  enum class PaneFit { kInsideBorder, kOverBorder };
+  void AddPane(QWidget* pane, PaneFit fit = PaneFit::kInsideBorder);
 
   const QPixmap& BarBitmapFor(const QSize& bar) const;
   const QPixmap& CornerBitmap() const { return corner_; }

@@ -74,18 +74,20 @@ void MainFrame::CreatePanes() {
   column->addWidget(outer_, 1);
   setCentralWidget(centre);
 
+  // Every pane covers its cell's border: no line of the face shows around it.
+  constexpr auto kOver = SkinSplitterWnd::PaneFit::kOverBorder;
   gamePane_ = new TablePaneView;
-  outer_->AddPane(gamePane_);
+  outer_->AddPane(gamePane_, kOver);
   inner_ = new SkinSplitterWnd(Qt::Vertical);
-  outer_->AddPane(inner_);
+  outer_->AddPane(inner_, kOver);
   operate_ = new OperateBar(skins_, [this](int command) { OnCommand(command); });
-  inner_->AddPane(operate_);
+  inner_->AddPane(operate_, kOver);
   scoreBoard_ = new ScoreBoardView(app_);
-  inner_->AddPane(scoreBoard_);
+  inner_->AddPane(scoreBoard_, kOver);
   players_ = new PlayerView(app_, *this, &portraits_);
-  inner_->AddPane(players_);
+  inner_->AddPane(players_, kOver);
   chat_ = new ChatView(app_, *this);
-  inner_->AddPane(chat_);
+  inner_->AddPane(chat_, kOver);
   for (SkinSplitterWnd* splitter : {outer_, inner_}) {
     splitter->SetBarStyle(kSplitterStyle);
     for (int i = 0; i < splitter->count(); ++i) splitter->setCollapsible(i, false);
@@ -151,7 +153,8 @@ void MainFrame::LayOutPanes() {
   const QSize screen = QGuiApplication::primaryScreen()->size();
   const int gameWidth = GetTableViewWidth(screen.width(), app_.IsSmallScreen());
   const int total = outer_->width() - SkinSplitterWnd::kBarSize;
-  // A cell keeps a border around its pane, so the pane itself is gameWidth wide.
+  // A cell is the layout's size and its border; the pane covers both, so the
+  // game pane is gameWidth + 2 wide (780, the play area, on a 1024 screen).
   const int border = 2 * SkinSplitterWnd::kBorder;
   outer_->setSizes({gameWidth + border, std::max(0, total - gameWidth - border)});
   const RightColumnHeights rows = GetRightColumnHeights(app_.IsSmallScreen());

@@ -185,10 +185,11 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   EXPECT_EQ(typed, "hi");
   ASSERT_FALSE(shot.image.isNull());
   ExpectMainWindowPixels(shot);
-  // The game pane at its width, then the 5-pixel bar, then the right column.
+  // The game pane at its width, then the 5-pixel bar, then the right column;
+  // each pane covers its cell's one-pixel border on every side.
   const int gameWidth = GetTableViewWidth(screen.width, screen.height <= 600);
-  EXPECT_EQ(paneWidth, gameWidth);
-  EXPECT_EQ(rightHeights, (std::vector<int>{50, 147, 168}));
+  EXPECT_EQ(paneWidth, gameWidth + 2);
+  EXPECT_EQ(rightHeights, (std::vector<int>{52, 149, 170}));
   EXPECT_GT(chatHeight, 200);
   // The chat's input and its send button side by side on the bar's lower
   // row, the button whole inside the pane.
@@ -207,9 +208,8 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   }
   // Alone, the list holds the own player, in bold.
   EXPECT_EQ(playerRows, (std::vector<std::pair<QString, bool>>{{platform::ToQString("我"), true}}));
-  // The right column starts after the game cell's border, the 5-pixel bar,
-  // the column's cell border and the operate bar's own cell border.
-  EXPECT_EQ(rightLeft, paneLeft + paneWidth + 1 + SkinSplitterWnd::kBarSize + 2);
+  // The right column starts right after the 5-pixel bar.
+  EXPECT_EQ(rightLeft, paneLeft + paneWidth + SkinSplitterWnd::kBarSize);
 }
 
 // The chat's slash commands reach the running game: "/Killer3000" switches

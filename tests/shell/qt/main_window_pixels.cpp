@@ -46,48 +46,49 @@ void ExpectMainWindowPixels(const MainWindowShot& shot) {
       EXPECT_EQ(At(image, x, y), face) << "dialog bar at " << x << "," << y;
   EXPECT_NE(At(image, image.width() / 2, outer.y() - kDialogBarHeight - 1), face) << "the bar is 28 pixels high";
 
-  // The game pane, then its cell's border (nothing drawn there: the face
-  // shows), then the vertical bar tiled with the skin's bitmap.
-  const int gameRight = outer.x() + kBorder + gameWidth;  // first column after the pane
-  for (int y : {outer.y() + 100, outer.y() + 333}) {
+  // The game pane covers its cell, border and all (the layout's width and
+  // 2); right after it the vertical bar tiled with the skin's bitmap.
+  const int gameRight = outer.x() + gameWidth + 2 * kBorder;  // first column after the pane
+  for (int y : {outer.y(), outer.y() + 100, outer.y() + 333}) {
+    EXPECT_NE(At(image, outer.x(), y), face) << "the game pane's first column, row " << y;
     EXPECT_NE(At(image, gameRight - 1, y), face) << "the game pane's last column, row " << y;
-    EXPECT_EQ(At(image, gameRight, y), face) << "no border drawn, row " << y;
-    for (int x = gameRight + kBorder; x < gameRight + kBorder + kBar; ++x)
+    for (int x = gameRight; x < gameRight + kBar; ++x)
       EXPECT_EQ(At(image, x, y), Tile(vertical, outer, x, y)) << "vertical bar at " << x << "," << y;
-    EXPECT_EQ(At(image, gameRight + kBorder + kBar, y), face) << "the column's border, row " << y;
   }
 
-  // The right column: the inner splitter inside its cell's border, each pane
-  // inside its own, the horizontal bars between them.
-  const QPoint inner(gameRight + kBorder + kBar + kBorder, outer.y() + kBorder);
-  const int paneLeft = inner.x() + kBorder;
-  const int paneRight = image.width() - outer.x() - 2 * kBorder;  // first column after the panes
-  const int operateTop = inner.y() + kBorder;
-  const int scoreTop = operateTop + heights.operateBar + 2 * kBorder + kBar;
+  // The right column: the inner splitter over its whole cell, each pane over
+  // its own, the horizontal bars right between them.
+  const QPoint inner(gameRight + kBar, outer.y());
+  const int paneLeft = inner.x();
+  const int paneRight = image.width() - outer.x();  // first column after the panes
+  const int operateTop = inner.y();
+  const int operateHeight = heights.operateBar + 2 * kBorder;
+  const int scoreTop = operateTop + operateHeight + kBar;
   const int playersTop = scoreTop + heights.scoreBoard + 2 * kBorder + kBar;
   const int chatTop = playersTop + heights.playerList + 2 * kBorder + kBar;
-  for (int paneBottom : {operateTop + heights.operateBar, scoreTop + heights.scoreBoard,
-                         playersTop + heights.playerList}) {
-    for (int x : {paneLeft + 10, paneLeft + 101}) {
-      EXPECT_EQ(At(image, x, paneBottom), face) << "no border drawn below the pane ending at " << paneBottom;
-      for (int y = paneBottom + kBorder; y < paneBottom + kBorder + kBar; ++y)
+  for (int barTop : {scoreTop - kBar, playersTop - kBar, chatTop - kBar}) {
+    for (int x : {paneLeft, paneLeft + 10, paneLeft + 101}) {
+      for (int y = barTop; y < barTop + kBar; ++y)
         EXPECT_EQ(At(image, x, y), Tile(horizontal, inner, x, y)) << "horizontal bar at " << x << "," << y;
     }
   }
 
-  // The operate bar: its own tiling of "Operate2BK" around four buttons
-  // 55 x 36, 7 pixels from its top, spread evenly.
+  // The operate bar: its own tiling of "Operate2BK" out to its cell's edges,
+  // around four buttons 55 x 36, centred in its height, spread evenly.
+  const QPoint operate0(paneLeft, operateTop);
+  for (int x : {paneLeft, paneRight - 1})
+    for (int y : {operateTop, operateTop + operateHeight - 1})
+      EXPECT_EQ(At(image, x, y), Tile(operate, operate0, x, y)) << "operate bar's corner " << x << "," << y;
   const int gap = (paneRight - paneLeft - 4 * 55) / 5;
-  for (int y : {operateTop, operateTop + 6, operateTop + 25, operateTop + heights.operateBar - 1}) {
-    EXPECT_EQ(At(image, paneLeft + gap - 1, y), Tile(operate, {paneLeft, operateTop}, paneLeft + gap - 1, y))
+  const int buttonTop = operateTop + (operateHeight - 36) / 2;
+  for (int y : {operateTop + 1, buttonTop - 1, operateTop + 25, operateTop + operateHeight - 2}) {
+    EXPECT_EQ(At(image, paneLeft + gap - 1, y), Tile(operate, operate0, paneLeft + gap - 1, y))
         << "operate bar left of the first button, row " << y;
   }
   for (int i = 0; i < 4; ++i) {
     const int x = paneLeft + gap + i * (55 + gap) + 27;
-    EXPECT_EQ(At(image, x, operateTop + 6), Tile(operate, {paneLeft, operateTop}, x, operateTop + 6))
-        << "above button " << i;
-    EXPECT_NE(At(image, x, operateTop + 7), Tile(operate, {paneLeft, operateTop}, x, operateTop + 7))
-        << "button " << i << "'s top edge";
+    EXPECT_EQ(At(image, x, buttonTop - 1), Tile(operate, operate0, x, buttonTop - 1)) << "above button " << i;
+    EXPECT_NE(At(image, x, buttonTop), Tile(operate, operate0, x, buttonTop)) << "button " << i << "'s top edge";
   }
 
   // The score board's 24-pixel strip, the first tab selected.
@@ -98,7 +99,6 @@ void ExpectMainWindowPixels(const MainWindowShot& shot) {
 
   // The player list on the game's green below its header.
   EXPECT_EQ(At(image, paneLeft + 20, playersTop + 60), qRgb(0xCC, 0xE8, 0xCF)) << "the player list";
-  // The chat takes the rest, right below the last bar and its border.
-  EXPECT_EQ(At(image, paneLeft + 20, chatTop - 1), face);
+  // The chat takes the rest, right below the last bar.
   EXPECT_NE(At(image, paneLeft + 20, chatTop), face) << "the chat's first row";
 }

@@ -3,7 +3,7 @@
 // worked out from the layout's own rules, not from where the widgets are:
 // the dialog bar across the top, the game pane at its width, the 5-pixel
 // bars tiled with the skin's bitmaps, the right column's panes at their
-// heights, no drawn pane borders.
+// heights, each pane over its cell's border.
 
 #include <QImage>
 #include <QPoint>
