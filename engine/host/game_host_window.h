@@ -21,6 +21,6 @@ class GameHostWindow : public SceneWindow {
   virtual void SetCursorScreenPos(int x, int y) = 0;
   // The application's chat notice (GBK text).
   virtual void ShowChatNotice(const std::string& text) = 0;
-  // Ends the program's main window and with it the event loop.
+  // Closes the program's main window as the player's own close does.
   virtual void QuitMainWindow() = 0;
 };

@@ -1,6 +1,5 @@
 #include "engine/host/qt/game_table_view.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 
 #include "engine/host/game_base.h"
@@ -35,6 +34,9 @@ void GameTableView::ShowChatNotice(const std::string& text) {
 }
 
 void GameTableView::QuitMainWindow() {
-  // Posted, as the quit message was: the loop ends after what is under way.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+  // Closed as the player closes it, so the frame's own close runs (it leaves
+  // the table and tells the lobby); ending the event loop would skip that.
+  // Posted: the command comes from inside the chat's handler.
+  QWidget* frame = window();
+  QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
 }

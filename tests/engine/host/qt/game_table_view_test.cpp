@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -45,6 +46,18 @@ class SceneGame : public GameBase {
   void Block(int x, int y, uint32_t colour) {
     Entity* e = CreateCanvasEntity(3, x, y, 200, 200, colour);
     ShowEntity(e, 1);
+  }
+};
+
+// A main window that counts the closes asked of it and stays open.
+class FrameStandIn : public QWidget {
+ public:
+  int closes = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closes;
+    event->ignore();
   }
 };
 
@@ -143,6 +156,22 @@ TEST_F(GameTableViewTest, ClosingTheViewCleansTheGameUp) {
   const int updates = game.updates;
   RunFor(100);
   EXPECT_EQ(game.updates, updates);
+}
+
+// "/endgame" closes the main window as the player's close does, so the
+// frame's own close (leaving the table, telling the lobby) runs; the event
+// loop is not ended behind the frame's back.
+TEST_F(GameTableViewTest, EndGameClosesTheMainWindowTheNormalWay) {
+  FrameStandIn frame;
+  view.setParent(&frame);
+  // The fixture owns the view: the frame must not delete it.
+  const std::unique_ptr<QWidget, void (*)(QWidget*)> unparent(&view, [](QWidget* w) { w->setParent(nullptr); });
+  frame.show();
+  Start(200, 150);
+  EXPECT_EQ(game.OnDebugCommand("/endgame"), 1);
+  EXPECT_EQ(frame.closes, 0) << "posted, not run inside the chat's handler";
+  RunFor(50);
+  EXPECT_EQ(frame.closes, 1);
 }
 
 }  // namespace
