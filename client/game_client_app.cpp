@@ -17,6 +17,8 @@
 #include "client/lobby_paths.h"
 #include "client/portrait_image_lists.h"
 #include "client/skin_service.h"
+#include "client/table_frame.h"
+#include "client/table_notify_handler.h"
 #include "client/text_helpers.h"
 #include "client/web_url.h"
 #include "game/game_log.h"
@@ -130,6 +132,13 @@ void GameClientApp::ShowStatusTextFor(const std::string& text, uint32_t seconds)
 
 void GameClientApp::CloseConnection() {
   if (GameConnection* connection = GetConnection()) connection->Disconnect();
+}
+
+void GameClientApp::LeaveTable() {
+  if (GameConnection* connection = GetConnection()) connection->LeaveTable(line_.userId, line_.chair);
+  if (TableNotifyHandler* handler = GetNotifyHandler())
+    if (TableFrame* frame = handler->GetMainFrame()) frame->GetTableView().OnTableReset();
+  CloseConnection();
 }
 
 void GameClientApp::PauseAfterFailedConnect() { platform::BlockingWait(kFailedConnectPauseMs); }

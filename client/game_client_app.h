@@ -80,6 +80,9 @@ class GameClientApp {
   void ShowStatusText(const std::string& text, bool show = true);
   void ShowStatusTextFor(const std::string& text, uint32_t seconds);
   void CloseConnection();
+  // Leaves the table for good: the leave request (not awaited), the table
+  // view reset, the connection closed.
+  void LeaveTable();
   // The exit notice to the lobby; `mainWindow` 0 before there is one.
   void NotifyLobbyExit(platform::TargetHandle mainWindow);
   // UM_LOBBY_NOTIFY with the server's word; false without a lobby.

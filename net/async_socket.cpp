@@ -31,6 +31,47 @@ bool AsyncSocket::Connect(const sockaddr_in& address) {
   return true;
 }
 
+bool AsyncSocket::Listen() {
+  if (fd_ < 0 || ::listen(fd_, 5) != 0) {
+    SetLastSocketError(fd_ < 0 ? kSocketErrorInvalid : SocketErrorFromErrno(errno));
+    return false;
+  }
+  listening_ = true;
+  return true;
+}
+
+bool AsyncSocket::GetSockName(sockaddr_in& address) const {
+  socklen_t size = sizeof address;
+  return fd_ >= 0 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+         address.sin_family == AF_INET;
+}
+
+bool AsyncSocket::GetPeerName(sockaddr_in& address) const {
+  socklen_t size = sizeof address;
+  return fd_ >= 0 && ::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+         address.sin_family == AF_INET;
+}
+
+bool AsyncSocket::Accept(AsyncSocket& socket) {
+  int fd = fd_ < 0 || !listening_ ? -1 : ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) {
+    SetLastSocketError(fd_ < 0 || !listening_ ? kSocketErrorInvalid : SocketErrorFromErrno(errno));
+    return false;
+  }
+  if (!PrepareConnectedSocket(fd)) {
+    CloseSocket(fd);
+    return false;
+  }
+  socket.Attach(fd);
+  return true;
+}
+
+void AsyncSocket::Attach(int fd) {
+  Close();
+  fd_ = fd;
+  connected_ = fd >= 0;
+}
+
 int AsyncSocket::Send(const void* data, int size) {
   return static_cast<int>(SendBytes(fd_, data, static_cast<size_t>(size)));
 }
@@ -42,18 +83,18 @@ int AsyncSocket::Receive(void* data, int size) {
 void AsyncSocket::Close() {
   CloseSocket(fd_);
   fd_ = -1;
-  connecting_ = connected_ = false;
+  connecting_ = connected_ = listening_ = false;
 }
 
 int AsyncSocket::Detach() {
   int fd = fd_;
   fd_ = -1;
-  connecting_ = connected_ = false;
+  connecting_ = connected_ = listening_ = false;
   return fd;
 }
 
 void AsyncSocket::PumpEvents(int timeoutMs) {
-  if (fd_ < 0 || (!connecting_ && !connected_)) return;
+  if (fd_ < 0 || (!connecting_ && !connected_ && !listening_)) return;
   pollfd p{fd_, static_cast<short>(connecting_ ? POLLOUT : POLLIN), 0};
   int n;
   do {
@@ -70,6 +111,10 @@ void AsyncSocket::PumpEvents(int timeoutMs) {
     if (error != 0) SetLastSocketError(SocketErrorFromErrno(error));
     OnConnect(error == 0 ? 0 : SocketErrorFromErrno(error));
     if (connected_) OnSend(0);  // unless the handler closed the socket
+    return;
+  }
+  if (listening_) {
+    OnAccept(0);
     return;
   }
   OnReceive(0);

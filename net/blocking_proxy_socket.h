@@ -21,6 +21,8 @@ class BlockingProxySocket : public ProxySocket {
   void OnConnect(int error) override;
   void OnSend(int error) override;
   void ProxyOperationFailed(int32_t operation) override;
+  // Nothing waits for a BIND here.
+  void ListenFinished(uint32_t /*address*/, uint16_t /*port*/) override {}
 
  private:
   enum class State { Waiting, Connected, Failed };

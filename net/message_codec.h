@@ -24,11 +24,21 @@ class MessageCodec {
  public:
   explicit MessageCodec(const CodecSettings& settings) : settings_(settings) {}
 
+  // Replaces the key and the flags of both stages.
+  void SetParams(const CodecSettings& settings) { settings_ = settings; }
+
   // kCodecCompose runs compression then cipher; kCodecDecompose the reverse.
   // On failure the buffer's contents are undefined.
   bool Run(NetBuffer& buffer, int mode);
   bool CompressionStage(NetBuffer& buffer, int mode);
   bool CipherStage(NetBuffer& buffer, int mode);
+  // Runs the cipher stage over a file `blockSize` bytes at a time and writes
+  // each block's whole stage output (program paths; the target is created or
+  // emptied). Composing a block of B bytes writes 20 + P bytes, P = B - B mod
+  // 16 + 16 with the cipher on, so a decompose reads blocks of that size.
+  // False when a file cannot be opened, a block fails or a write fails.
+  bool TransformFile(const std::string& sourcePath, const std::string& targetPath, size_t blockSize,
+                     int mode);
 
   // Whether the last decompose failed because a stage would inflate past the
   // message size cap (a hostile peer, reported as a connection error).

@@ -13,10 +13,11 @@ void PutText(std::vector<uint8_t>& out, const std::string& s) { PutBytes(out, s.
 
 }  // namespace
 
-std::vector<uint8_t> Socks4Request(uint16_t port, uint32_t address, const std::string& name) {
-  std::vector<uint8_t> out{4, kProxyCommandConnect};
+std::vector<uint8_t> Socks4Request(uint8_t command, uint16_t port, uint32_t address,
+                                   const std::string& name) {
+  std::vector<uint8_t> out{4, command};
   PutBytes(out, &port, 2);
-  if (address != 0) {
+  if (address != 0 || name.empty()) {  // a BIND may name no peer: 0.0.0.0
     PutBytes(out, &address, 4);
     out.push_back(0);
     return out;
@@ -43,9 +44,10 @@ std::vector<uint8_t> Socks5Credentials(const std::string& user, const std::strin
   return out;
 }
 
-std::vector<uint8_t> Socks5Request(uint16_t port, uint32_t address, const std::string& name) {
-  std::vector<uint8_t> out{5, kProxyCommandConnect, 0};
-  if (address != 0) {
+std::vector<uint8_t> Socks5Request(uint8_t command, uint16_t port, uint32_t address,
+                                   const std::string& name) {
+  std::vector<uint8_t> out{5, command, 0};
+  if (address != 0 || name.empty()) {
     out.push_back(1);
     PutBytes(out, &address, 4);
   } else {

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <cstring>
+
 #include "net/proxy_requests.h"
 #include "net/resolve_address.h"
 #include "net/socket_error.h"
@@ -58,7 +60,7 @@ bool ProxySocket::ConnectHost(const std::string& host, int port) {
   targetHost_ = host;
   targetPort_ = htons(static_cast<uint16_t>(port));
   targetAddress_ = 0;
-  return StartProxyConnect();
+  return StartProxyConnect(kConnecting);
 }
 
 bool ProxySocket::ConnectAddr(const sockaddr_in& address) {
@@ -67,10 +69,45 @@ bool ProxySocket::ConnectAddr(const sockaddr_in& address) {
   targetHost_.clear();
   targetPort_ = address.sin_port;
   targetAddress_ = address.sin_addr.s_addr;
-  return StartProxyConnect();
+  return StartProxyConnect(kConnecting);
 }
 
-bool ProxySocket::StartProxyConnect() {
+bool ProxySocket::ListenThroughProxy(uint32_t address) {
+  error_ = kProxyOk;
+  if (settings_.type != kProxySocks4 && settings_.type != kProxySocks4A &&
+      settings_.type != kProxySocks5) {
+    // No proxy, or one (HTTP) that only connects.
+    error_ = kProxyConnectFailed;
+    SetLastSocketError(kSocketErrorInvalid);
+    return false;
+  }
+  targetHost_.clear();
+  targetPort_ = 0;
+  targetAddress_ = address;
+  return StartProxyConnect(kListening);
+}
+
+bool ProxySocket::Listen() {
+  error_ = kProxyOk;
+  return AsyncSocket::Listen();
+}
+
+bool ProxySocket::AcceptConnection(AsyncSocket& socket) {
+  error_ = kProxyOk;
+  if (settings_.type == kProxyNone) return AsyncSocket::Accept(socket);
+  if (operation_ != kIdle || Handle() < 0) {
+    SetLastSocketError(kSocketErrorWouldBlock);  // the peer has not come yet
+    return false;
+  }
+  socket.Attach(Detach());
+  return true;
+}
+
+uint8_t ProxySocket::Command() const {
+  return operation_ == kListening ? kProxyCommandBind : kProxyCommandConnect;
+}
+
+bool ProxySocket::StartProxyConnect(int32_t operation) {
   if (settings_.type == kProxySocks5 && settings_.withCredentials &&
       (!FitsLengthByte(settings_.user) || !FitsLengthByte(settings_.password))) {
     // Their length bytes would wrap: refuse before anything goes out.
@@ -88,7 +125,7 @@ bool ProxySocket::StartProxyConnect() {
   }
   ResetReceive();
   step_ = 0;
-  operation_ = kConnecting;
+  operation_ = operation;
   return true;
 }
 
@@ -132,7 +169,7 @@ void ProxySocket::SendFirstRequest() {
   switch (settings_.type) {
     case kProxySocks4:
     case kProxySocks4A:
-      request = Socks4Request(targetPort_, targetAddress_, targetHost_);
+      request = Socks4Request(Command(), targetPort_, targetAddress_, targetHost_);
       replyLength = 8;
       break;
     case kProxySocks5:
@@ -171,7 +208,8 @@ bool ProxySocket::SendRequest(const std::vector<uint8_t>& bytes, int32_t failCod
 
 void ProxySocket::SendSocks5Request() {
   ResetReceive();
-  if (!SendRequest(Socks5Request(targetPort_, targetAddress_, targetHost_), kProxyHandshakeFailed))
+  if (!SendRequest(Socks5Request(Command(), targetPort_, targetAddress_, targetHost_),
+                   kProxyHandshakeFailed))
     return;
   step_ = 3;
   ExpectReply(5);  // then the rest, by its address type
@@ -199,7 +237,22 @@ void ProxySocket::OnSocks4Reply() {
     Fail(kProxyHandshakeFailed);
     return;
   }
-  Complete();
+  if (operation_ == kConnecting) return Complete();
+  if (step_ == 2) return Accepted();
+  // The first reply of a BIND names where the proxy listens; an address of
+  // 0 means the proxy's own.
+  uint32_t address = 0;
+  uint16_t port = 0;
+  std::memcpy(&port, &reply_[2], 2);
+  std::memcpy(&address, &reply_[4], 4);
+  if (address == 0) {
+    sockaddr_in peer{};
+    if (!GetPeerName(peer)) return Fail(kProxyHandshakeFailed);
+    address = peer.sin_addr.s_addr;
+  }
+  step_ = 2;
+  ExpectReply(8);
+  ListenFinished(address, port);
 }
 
 void ProxySocket::OnSocks5Reply() {
@@ -225,18 +278,33 @@ void ProxySocket::OnSocks5Reply() {
     if (r == Read::Failed || reply_[1] != 0) return Fail(kProxySocks5AuthFailed);
     return SendSocks5Request();
   }
+  Read r = ReadSocks5Reply();
+  if (r == Read::Pending) return;
+  if (r == Read::Failed) return Fail(kProxyHandshakeFailed);
+  if (operation_ == kConnecting) return Complete();
+  if (step_ == 4) return Accepted();
+  // The first reply of a BIND names where the proxy listens. A name or an
+  // IPv6 address gives no IPv4 address: 0, with the port all the same.
+  uint32_t address = 0;
+  uint16_t port = 0;
+  if (reply_[3] == 1) std::memcpy(&address, &reply_[4], 4);
+  std::memcpy(&port, &reply_[reply_.size() - 2], 2);
+  step_ = 4;
+  ExpectReply(5);
+  ListenFinished(address, port);
+}
+
+ProxySocket::Read ProxySocket::ReadSocks5Reply() {
   for (;;) {
     Read r = ReadReply();
-    if (r == Read::Pending) return;
-    if (r == Read::Failed) return Fail(kProxyHandshakeFailed);
-    if (expected_ != 5) break;
-    if (reply_[0] != 5 || reply_[1] != 0) return Fail(kProxyHandshakeFailed);
+    if (r != Read::Complete) return r;
+    if (expected_ != 5) return Read::Complete;
+    if (reply_[0] != 5 || reply_[1] != 0) return Read::Failed;
     size_t total = Socks5ReplyLength(reply_.data());
-    if (total == 0) return Fail(kProxyHandshakeFailed);
+    if (total == 0) return Read::Failed;
     expected_ = total;  // the five bytes read stay at the front
     reply_.resize(total);
   }
-  Complete();
 }
 
 void ProxySocket::OnHttpReply() {
@@ -294,4 +362,11 @@ void ProxySocket::Complete() {
   operation_ = kIdle;
   step_ = 0;
   OnSend(0);  // the completion signal
+}
+
+void ProxySocket::Accepted() {
+  ResetReceive();
+  operation_ = kIdle;
+  step_ = 0;
+  OnAccept(0);  // the expected peer is connected through the proxy
 }

@@ -6,6 +6,12 @@
 // they would block until it is over. Completion calls the socket's own OnSend
 // with 0 while no operation runs any more; failure sets the error code, closes
 // the socket and calls ProxyOperationFailed.
+//
+// A SOCKS proxy can also listen for one connection on the user's behalf
+// (BIND): ListenThroughProxy asks for it, ListenFinished names the address
+// the proxy listens on, and OnAccept(0) says that the expected peer has
+// connected; AcceptConnection then hands the tunnel to the socket that serves
+// the peer.
 
 #include <netinet/in.h>
 
@@ -45,7 +51,7 @@ struct ProxySettings {
 
 class ProxySocket : public AsyncSocket {
  public:
-  enum Operation : int32_t { kIdle = 0, kConnecting = 1 };
+  enum Operation : int32_t { kIdle = 0, kConnecting = 1, kListening = 2 };
 
   void SetProxy(int32_t type, const std::string& host, int32_t port);
   void SetProxyWithCredentials(int32_t type, const std::string& host, int32_t port,
@@ -54,6 +60,15 @@ class ProxySocket : public AsyncSocket {
   // resolve here is passed to the proxy to resolve (SOCKS4A, SOCKS5, HTTP).
   virtual bool ConnectHost(const std::string& host, int port);
   virtual bool ConnectAddr(const sockaddr_in& address);
+  // Asks a SOCKS proxy to listen for one connection from `address` (network
+  // byte order; 0 for any). Without a SOCKS proxy there is nothing to ask:
+  // false with error 1.
+  virtual bool ListenThroughProxy(uint32_t address);
+  // A plain listen, backlog 5.
+  virtual bool Listen();
+  // The connection of a finished BIND (the tunnel itself, handed over) or,
+  // without a proxy, one that waits on the listening socket.
+  virtual bool AcceptConnection(AsyncSocket& socket);
 
   int Send(const void* data, int size) override;
   int Receive(void* data, int size) override;
@@ -66,11 +81,16 @@ class ProxySocket : public AsyncSocket {
   void OnConnect(int error) override;
   void OnReceive(int error) override;
   virtual void ProxyOperationFailed(int32_t operation) = 0;
+  // Where the proxy listens for a BIND (network byte order).
+  virtual void ListenFinished(uint32_t address, uint16_t port) = 0;
 
  private:
   enum class Read { Complete, Pending, Failed };
 
-  bool StartProxyConnect();
+  bool StartProxyConnect(int32_t operation);
+  uint8_t Command() const;
+  // A SOCKS5 request reply: five bytes, then the rest by its address type.
+  Read ReadSocks5Reply();
   void SendFirstRequest();
   // Sends the whole request or fails with `failCode`; false after a failure.
   bool SendRequest(const std::vector<uint8_t>& bytes, int32_t failCode);
@@ -81,6 +101,7 @@ class ProxySocket : public AsyncSocket {
   void ResetReceive();
   void Fail(int32_t code);
   void Complete();
+  void Accepted();
 
   void OnSocks4Reply();
   void OnSocks5Reply();

@@ -3,9 +3,10 @@
 // client sends until the client closes.
 //
 // Input: byte 0 picks the proxy kind (SOCKS4, SOCKS4A, SOCKS5 with and
-// without credentials, HTTP with and without credentials); the rest is what
-// the proxy sends. The handshake must end as soon as the bytes are all read,
-// and it may succeed only on a reply that grants the tunnel.
+// without credentials, HTTP with and without credentials, a SOCKS4 and a
+// SOCKS5 listen); the rest is what the proxy sends. The handshake must end as
+// soon as the bytes are all read, and it may succeed only on a reply that
+// grants the tunnel.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -32,6 +33,7 @@ struct Kind {
   int32_t type;
   const char* host;  // the target as the user names it
   const char* user;  // null: no credentials
+  bool listen = false;  // a BIND for a peer at 127.0.0.1 instead of a connect
 };
 
 // The name never resolves here, so it goes to the proxy as a name.
@@ -39,6 +41,7 @@ constexpr Kind kKinds[] = {
     {kProxySocks4, "127.0.0.1", nullptr},   {kProxySocks4A, "game.example", nullptr},
     {kProxySocks5, "game.example", nullptr}, {kProxySocks5, "127.0.0.1", "user"},
     {kProxyHttp, "game.example", nullptr},  {kProxyHttp, "127.0.0.1", "user"},
+    {kProxySocks4, "", nullptr, true},      {kProxySocks5, "", nullptr, true},
 };
 constexpr int kTargetPort = 4321;
 constexpr int kTimeoutSeconds = 10;
@@ -88,12 +91,36 @@ void ServeOnce(int listenFd, std::string_view reply) {
   close(fd);
 }
 
+// A listen through the proxy, driven until the peer is accepted or the
+// handshake ends.
+class ListeningSocket : public ProxySocket {
+ public:
+  bool Run(int32_t type, uint16_t proxyPort) {
+    SetProxy(type, "127.0.0.1", proxyPort);
+    if (!Create() || !ListenThroughProxy(htonl(INADDR_LOOPBACK))) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+    while (!accepted_ && !failed_ && std::chrono::steady_clock::now() < deadline) PumpEvents(50);
+    return accepted_;
+  }
+
+ protected:
+  void ProxyOperationFailed(int32_t /*operation*/) override { failed_ = true; }
+  void ListenFinished(uint32_t /*address*/, uint16_t /*port*/) override {}
+  void OnAccept(int error) override { accepted_ = error == 0; }
+
+ private:
+  bool accepted_ = false;
+  bool failed_ = false;
+};
+
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 std::string Input(size_t kind, const std::string& reply) { return std::string(1, static_cast<char>(kind)) + reply; }
 
 // Whether the replies grant a tunnel of this kind at all.
 bool Grants(const Kind& kind, std::string_view r) {
+  if (kind.listen && kind.type == kProxySocks4)  // two replies
+    return r.size() >= 16 && r[0] == 0 && r[1] == 90 && r[8] == 0 && r[9] == 90;
   switch (kind.type) {
     case kProxySocks4:
     case kProxySocks4A: return r.size() >= 8 && r[0] == 0 && r[1] == 90;
@@ -119,6 +146,8 @@ std::vector<std::string> FuzzSeeds() {
       Input(3, Bytes({5, 0}) + Bytes({5, 0, 0, 4}) + std::string(16, '\x01') + Bytes({0x10, 0xE1})),
       Input(4, ok),
       Input(5, "HTTP/1.0 407 Proxy Authentication Required\r\n\r\n"),
+      Input(6, Bytes({0, 90, 0x12, 0x34, 0, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0, 0}) + "peer data"),
+      Input(7, Bytes({5, 0}) + ipv4Reply + nameReply),
   };
 }
 
@@ -130,7 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::thread proxy(ServeOnce, listener.fd, reply);
   const auto start = std::chrono::steady_clock::now();
   bool connected = false;
-  {
+  if (kind.listen) {
+    ListeningSocket socket;
+    connected = socket.Run(kind.type, listener.port);
+  } else {
     BlockingProxySocket socket;
     connected = socket.ConnectBlocking(kind.host, kTargetPort, kind.type, "127.0.0.1", listener.port, kind.user,
                                        kind.user != nullptr ? "secret" : nullptr, kTimeoutSeconds);

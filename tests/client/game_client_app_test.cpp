@@ -13,6 +13,8 @@
 #include "client/comm_thread_control.h"
 #include "client/game_connection.h"
 #include "client/game_frame.h"
+#include "client/game_requests.h"
+#include "client/table_notify_handler.h"
 #include "client/lobby_paths.h"
 #include "client/portrait_image_lists.h"
 #include "net/byte_order.h"
@@ -21,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/thread_queue.h"
 #include "tests/net/frame_test_util.h"
+#include "tests/client/recording_table_frame.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/platform/message_test_support.h"
 #include "tests/platform/scratch_dir.h"
@@ -375,20 +378,24 @@ class GameClientAppStartupTest : public GameClientAppFilesTest {
     return "8|127.0.0.1|2|0|4|500|6|2|0|0|title|" + std::to_string(port);
   }
 
+  // The server's side of the start-up: the greeting, then version 4 accepted.
+  static bool AcceptAndAnswerTheVersionCheck(nettest::LoopbackPeer& peer) {
+    if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return false;
+    SourceRecord source;
+    MessageRecord request;
+    if (!peer.NextRequest(source, request)) return false;
+    std::vector<uint8_t> version(28);
+    StoreLEInt32(version.data(), 4);
+    peer.SendAnswer(source.messageId, 0, version);
+    return true;
+  }
+
   platform::ThreadQueue queue;
 };
 
 TEST_F(GameClientAppStartupTest, StartsConnectsAndChecksTheVersionInOrder) {
   nettest::LoopbackPeer peer(nettest::GameCodec());
-  std::thread server([&] {
-    if (!peer.Accept() || peer.ReadRaw(23).size() != 23) return;
-    SourceRecord source;
-    MessageRecord request;
-    if (!peer.NextRequest(source, request)) return;
-    std::vector<uint8_t> version(28);
-    StoreLEInt32(version.data(), 4);
-    peer.SendAnswer(source.messageId, 0, version);
-  });
+  std::thread server([&] { AcceptAndAnswerTheVersionCheck(peer); });
   TestApp app;
   app.queue = &queue;
   ScriptedBoxes boxes;
@@ -408,6 +415,33 @@ TEST_F(GameClientAppStartupTest, StartsConnectsAndChecksTheVersionInOrder) {
   app.StopCommThread();  // the frame's close stops it as well
   EXPECT_EQ(app.log, (std::vector<std::string>{"start thread", "stop thread"}));
   EXPECT_TRUE(app.connection.IsConnected());  // exit leaves the connection
+}
+
+TEST_F(GameClientAppStartupTest, LeavingTheTableSendsTheLeaveResetsTheTableAndCloses) {
+  nettest::LoopbackPeer peer(nettest::GameCodec());
+  MessageRecord leave;
+  std::thread server([&] {
+    SourceRecord source;
+    if (AcceptAndAnswerTheVersionCheck(peer)) peer.NextRequest(source, leave);
+  });
+  struct LeavingApp : TestApp {
+    TableNotifyHandler* GetNotifyHandler() override { return &handler; }
+    TableNotifyHandler handler{*this};
+  } app;
+  clienttest::RecordingTableFrame frame;
+  app.handler.SetMainFrame(&frame);
+  app.queue = &queue;
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(app.InitInstance(CommandLine(peer.port()), boxes));
+  app.LeaveTable();
+  server.join();
+  EXPECT_EQ(leave.header.code, REQ_LEAVE_TABLE);
+  ASSERT_GE(leave.data.size(), 32u);
+  EXPECT_EQ(LoadLEInt32(&leave.data[0]), 500);   // the own user
+  EXPECT_EQ(LoadLEInt32(&leave.data[12]), 2);    // at the own chair
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{"OnTableReset"}));
+  EXPECT_FALSE(app.connection.IsConnected());
+  app.ExitInstance();
 }
 
 TEST_F(GameClientAppStartupTest, AFailedConnectShowsWhyPausesAndEnds) {

@@ -58,4 +58,43 @@ TEST(Base64Coder, TextBreaksAfterEvery72CharactersBytesNever) {
   EXPECT_EQ(longBytes.size(), 1336u);
 }
 
+std::string Decoded(const std::string& text, bool* ok) {
+  std::vector<uint8_t> out = {'x'};
+  *ok = Base64Coder::DecodeText(text, out);
+  std::vector<uint8_t> viaBytes = {'y'};
+  bool okBytes = Base64Coder::DecodeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), viaBytes);
+  EXPECT_EQ(okBytes, *ok) << text;
+  EXPECT_EQ(viaBytes, out) << text;
+  return std::string(out.begin(), out.end());
+}
+
+TEST(Base64Coder, DecodesWhatItEncodesAndRefusesStrangers) {
+  struct Case {
+    std::string in;
+    bool ok;
+    std::string out;
+  } cases[] = {
+      {"", true, ""},
+      {"Zm9vYmFy", true, "foobar"},
+      {"Zm9vYg==", true, "foob"},
+      {"Zm8=", true, "fo"},
+      {"Zm9 v\r\nYm\tE=", true, "fooba"},  // blanks and line breaks skipped
+      {"Zg==garbage!", true, "f"},             // nothing after the first "=" is read
+      {"Zm8", true, "fo"},                     // a short last group without padding
+      {"Zm9vY", false, ""},                    // one character holds no whole byte
+      {"Zm9v!mFy", false, ""},
+      {"Zm9v-w==", false, ""},
+  };
+  for (const Case& c : cases) {
+    bool ok = false;
+    EXPECT_EQ(Decoded(c.in, &ok), c.out) << c.in;
+    EXPECT_EQ(ok, c.ok) << c.in;
+  }
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+  bool ok = false;
+  EXPECT_EQ(Decoded(Text(all + all), &ok), all + all);  // across the text form's line breaks
+  EXPECT_TRUE(ok);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "net/codec_flags.h"
 #include "net/wire_format.h"
 #include "net/zlib_transform.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -218,6 +219,38 @@ TEST(MessageCodec, UnknownModesFail) {
   MessageCodec codec(Settings(0, 0));
   EXPECT_FALSE(codec.Run(b, 0));
   EXPECT_FALSE(codec.Run(b, 3));
+}
+
+TEST(MessageCodec, SetParamsReplacesKeyAndFlags) {
+  NetBuffer b("abc", 3);
+  MessageCodec codec(Settings(0, 0));
+  codec.SetParams(Settings(kStageAes, 0));
+  ASSERT_TRUE(codec.CipherStage(b, kCodecCompose));
+  EXPECT_EQ(b.GetSize(), StageHeader::kSize + 16);
+  EXPECT_EQ(StageHeader::Read(b.Data()).flags, kStageAes);
+}
+
+// A file goes through the cipher stage block by block: each block's whole
+// stage output is written, so decomposing with that size gives the file back.
+TEST(MessageCodec, TransformFileRoundTripsBlockByBlock) {
+  platform_test::ScratchDir dir;
+  std::vector<uint8_t> original = Compressible(250);  // two blocks of 100, one of 50
+  dir.Write("plain.bin", original);
+  std::string plain = dir.path() + "plain.bin", sealed = dir.path() + "sealed.bin",
+              back = dir.path() + "back.bin";
+  MessageCodec codec(Settings(kStageAes, 0));
+  ASSERT_TRUE(codec.TransformFile(plain, sealed, 100, kCodecCompose));
+  std::string sealedBytes = dir.Read("sealed.bin");
+  ASSERT_EQ(sealedBytes.size(), 2 * (20 + 112) + (20 + 64u));
+  EXPECT_EQ(sealedBytes.find("gold"), std::string::npos);
+  ASSERT_TRUE(codec.TransformFile(sealed, back, 20 + 112, kCodecDecompose));
+  std::string backBytes = dir.Read("back.bin");
+  EXPECT_EQ(std::vector<uint8_t>(backBytes.begin(), backBytes.end()), original);
+
+  // A block size that cuts the stages apart fails; so do a missing source and a bad mode.
+  EXPECT_FALSE(codec.TransformFile(sealed, back, 100, kCodecDecompose));
+  EXPECT_FALSE(codec.TransformFile(dir.path() + "missing.bin", back, 100, kCodecCompose));
+  EXPECT_FALSE(codec.TransformFile(plain, back, 100, 3));
 }
 
 }  // namespace

@@ -309,7 +309,9 @@ TEST(DirectConnect, CompletesWithoutAProxyAndFailsFastWhenRefused) {
 class HandDrivenProxySocket : public ProxySocket {
  public:
   bool completed = false;
+  bool accepted = false;
   int failedOperation = -1;
+  std::optional<std::pair<uint32_t, uint16_t>> listening;  // network byte order
 
   void PumpUntil(const std::function<bool()>& done) {
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
@@ -321,7 +323,25 @@ class HandDrivenProxySocket : public ProxySocket {
     if (error == 0 && CurrentOperation() == kIdle) completed = true;
   }
   void ProxyOperationFailed(int32_t operation) override { failedOperation = operation; }
+  void ListenFinished(uint32_t address, uint16_t port) override { listening.emplace(address, port); }
+  void OnAccept(int error) override { accepted = error == 0; }
 };
+
+// Pumps `socket` until bytes arrive (at most `n`, within a few seconds); what came.
+std::string ReceiveSome(AsyncSocket& socket, int n) {
+  std::string back(static_cast<size_t>(n), '\0');
+  int got = -1;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+  while ((got = socket.Receive(back.data(), n)) < 0 && Clock::now() < deadline) socket.PumpEvents(50);
+  back.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return back;
+}
+
+// Sends a few bytes through `socket` and expects the peer's echo of them.
+void ExpectEchoThrough(AsyncSocket& socket) {
+  ASSERT_EQ(socket.Send("ping", 4), 4);
+  EXPECT_EQ(ReceiveSome(socket, 4), "ping");
+}
 
 TEST(ProxySocketUse, SendAndReceiveWouldBlockUntilTheTunnelIsComplete) {
   ScriptedProxy proxy({ScriptedProxy::Read(3), ScriptedProxy::Send({5, 0}), ScriptedProxy::Read(10),
@@ -364,6 +384,109 @@ TEST(ProxySocketUse, HttpNamesABareAddressInDottedForm) {
   EXPECT_EQ(socket.failedOperation, ProxySocket::kConnecting);
   EXPECT_EQ(socket.ErrorCode(), kProxyHandshakeFailed);
   EXPECT_FALSE(socket.completed);
+}
+
+// A BIND: the request names the expected peer, the first reply where the
+// proxy listens (its own address when the reply says 0), the second that the
+// peer came; the tunnel then serves whoever accepts it.
+TEST(ProxyBind, Socks4ListensAndHandsTheTunnelToTheAcceptingSocket) {
+  const Bytes firstReply = {0, 90, 0x12, 0x34, 0, 0, 0, 0};
+  ScriptedProxy proxy({ScriptedProxy::Read(9), ScriptedProxy::Send(firstReply),
+                       ScriptedProxy::Send(kSocks4Granted), ScriptedProxy::Echo()});
+  HandDrivenProxySocket socket;
+  socket.SetProxy(kProxySocks4, "127.0.0.1", proxy.port());
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.ListenThroughProxy(htonl(0x7F000001)));
+  socket.PumpUntil([&] { return socket.accepted || socket.failedOperation >= 0; });
+  ASSERT_TRUE(socket.accepted);
+  EXPECT_EQ(proxy.Received(), Cat({{4, 2, 0, 0}, kLoopback, {0}}));
+  ASSERT_TRUE(socket.listening.has_value());
+  EXPECT_EQ(socket.listening->first, htonl(0x7F000001));  // the proxy's own, from the connection
+  EXPECT_EQ(socket.listening->second, htons(0x1234));
+  EXPECT_FALSE(socket.completed);
+
+  AsyncSocket served;
+  ASSERT_TRUE(socket.AcceptConnection(served));
+  EXPECT_EQ(socket.Handle(), -1);
+  ExpectEchoThrough(served);
+}
+
+TEST(ProxyBind, Socks5NamesTheListeningAddressThenAccepts) {
+  const Bytes firstReply = {5, 0, 0, 1, 10, 0, 0, 7, 0x12, 0x34};
+  const Bytes secondReply = {5, 0, 0, 3, 4, 'p', 'e', 'e', 'r', 0x20, 0x00};  // by its length
+  ScriptedProxy proxy({ScriptedProxy::Read(3), ScriptedProxy::Send({5, 0}), ScriptedProxy::Read(10),
+                       ScriptedProxy::Send(firstReply), ScriptedProxy::Trickle(secondReply),
+                       ScriptedProxy::Echo()});
+  HandDrivenProxySocket socket;
+  socket.SetProxy(kProxySocks5, "127.0.0.1", proxy.port());
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.ListenThroughProxy(htonl(0x7F000001)));
+  socket.PumpUntil([&] { return socket.listening.has_value() || socket.failedOperation >= 0; });
+  ASSERT_TRUE(socket.listening.has_value());
+  EXPECT_EQ(socket.listening->first, htonl(0x0A000007));
+  EXPECT_EQ(socket.listening->second, htons(0x1234));
+  EXPECT_FALSE(socket.accepted);
+  AsyncSocket early;
+  EXPECT_FALSE(socket.AcceptConnection(early));  // the peer has not come yet
+
+  socket.PumpUntil([&] { return socket.accepted || socket.failedOperation >= 0; });
+  ASSERT_TRUE(socket.accepted);
+  EXPECT_EQ(proxy.Received(), Cat({{5, 1, 0}, {5, 2, 0, 1}, kLoopback, {0, 0}}));
+  AsyncSocket served;
+  ASSERT_TRUE(socket.AcceptConnection(served));
+  ExpectEchoThrough(served);
+}
+
+TEST(ProxyBind, RefusedSecondReplyFailsTheListen) {
+  ScriptedProxy proxy({ScriptedProxy::Read(9), ScriptedProxy::Send({0, 90, 0x12, 0x34, 127, 0, 0, 9}),
+                       ScriptedProxy::Send({0, 91, 0, 0, 0, 0, 0, 0})});
+  HandDrivenProxySocket socket;
+  socket.SetProxy(kProxySocks4A, "127.0.0.1", proxy.port());
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.ListenThroughProxy(0));
+  socket.PumpUntil([&] { return socket.failedOperation >= 0; });
+  EXPECT_EQ(proxy.Received(), Bytes({4, 2, 0, 0, 0, 0, 0, 0, 0}));  // any peer: 0.0.0.0
+  EXPECT_EQ(socket.failedOperation, ProxySocket::kListening);
+  EXPECT_EQ(socket.ErrorCode(), kProxyHandshakeFailed);
+  ASSERT_TRUE(socket.listening.has_value());
+  EXPECT_EQ(socket.listening->first, htonl(0x7F000009));
+  EXPECT_FALSE(socket.accepted);
+}
+
+TEST(ProxyBind, OnlySocksProxiesListen) {
+  for (int32_t type : {kProxyNone, kProxyHttp}) {
+    HandDrivenProxySocket socket;
+    socket.SetProxy(type, "127.0.0.1", 1080);
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.ListenThroughProxy(0)) << type;
+    EXPECT_EQ(socket.ErrorCode(), kProxyConnectFailed) << type;
+    EXPECT_EQ(socket.CurrentOperation(), ProxySocket::kIdle) << type;
+  }
+}
+
+TEST(ProxyBind, WithoutAProxyListenAcceptsAPlainConnection) {
+  HandDrivenProxySocket socket;
+  socket.SetProxy(kProxyNone, "", 0);
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.Listen());
+  sockaddr_in local{};
+  ASSERT_TRUE(socket.GetSockName(local));
+  AsyncSocket served;
+  EXPECT_FALSE(socket.AcceptConnection(served));  // nobody yet
+  EXPECT_EQ(GetLastSocketError(), kSocketErrorWouldBlock);
+
+  int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = local.sin_port;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  socket.PumpUntil([&] { return socket.accepted; });
+  ASSERT_TRUE(socket.accepted);
+  ASSERT_TRUE(socket.AcceptConnection(served));
+  proxytest::WriteAll(client, ToBytes("ping"));
+  EXPECT_EQ(ReceiveSome(served, 4), "ping");
+  ::close(client);
 }
 
 }  // namespace
