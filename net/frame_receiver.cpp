@@ -3,24 +3,27 @@
 #include <utility>
 
 #include "net/byte_order.h"
-#include "net/incoming_message.h"
 
 namespace {
 
 constexpr int64_t kMinFrameLength = int64_t{FrameHeader::kSize} + 4 + 1;
 
-// Starts or continues a reassembly buffer, which gathers the chunks' bytes:
-// the composed body. False when the message would grow past the cap.
-bool AppendChunk(NetBuffer& buffer, const FrameHeader& h, const uint8_t* frame, size_t size,
-                 size_t maxMessage) {
-  if (h.chunkNumber == 1) buffer.Reset();
-  size_t piece = size - kFrameOverhead;
-  if (buffer.GetSize() + piece > maxMessage) return false;
-  buffer.Append(frame + kFrameOverhead, piece);
-  return true;
+// Starts (at chunk 1) or continues a body with the frame's chunk bytes. False
+// when the message would grow past the cap.
+bool AddChunk(BodyAssembler& body, const FrameHeader& h, const uint8_t* frame, size_t size) {
+  if (h.chunkNumber == 1) body.Start();
+  return body.Add(frame + kFrameOverhead, size - kFrameOverhead);
 }
 
 }  // namespace
+
+FrameReceiver::FrameReceiver(const CodecSettings& codec, int32_t maxChunk, size_t maxMessage)
+    : codec_(codec),
+      cipherReady_(cipher_.SetKey(codec_.key.data(), codec_.keyBits)),
+      maxChunk_(maxChunk),
+      messageBody_(codec_, cipherReady_ ? &cipher_ : nullptr, maxMessage),
+      responseBody_(codec_, cipherReady_ ? &cipher_ : nullptr, maxMessage),
+      answerBody_(codec_, cipherReady_ ? &cipher_ : nullptr, maxMessage) {}
 
 bool FrameReceiver::Process(NetBuffer& in, const Origin& origin, Sink& sink) {
   while (in.GetSize() >= 4) {
@@ -72,18 +75,18 @@ bool FrameReceiver::HandleMessage(const FrameHeader& h, const uint8_t* frame, si
     messageSource_.wantsResponse = h.wantsResponse;
     messageSource_.serial = origin.serial;
   }
-  if (!AppendChunk(messageBuffer_, h, frame, size, maxMessage_)) {
+  if (!AddChunk(messageBody_, h, frame, size)) {
     messageId_ = 0;
     messageLastChunk_ = 0;
-    messageBuffer_.Reset();
+    messageBody_.Start();
     return false;
   }
   if (h.lastChunk == 0) return true;
   messageId_ = 0;
   messageLastChunk_ = 0;
   MessageRecord message;
-  DecodeStatus status = DecodeBody(messageBuffer_, message, codec_);
-  messageBuffer_.Reset();
+  DecodeStatus status = messageBody_.Finish(message);
+  messageBody_.Start();
   if (status == DecodeStatus::kOk) sink.OnMessage(messageSource_, std::move(message));
   if (status == DecodeStatus::kMalformed) sink.OnDropped("a message body that does not decode");
   return status != DecodeStatus::kOversized;
@@ -104,18 +107,18 @@ bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, s
       return false;
     }
     responseLastChunk_ = h.chunkNumber;
-    if (!AppendChunk(responseBuffer_, h, frame, size, maxMessage_)) {
+    if (!AddChunk(responseBody_, h, frame, size)) {
       awaitedId_ = 0;
-      responseBuffer_.Reset();
+      responseBody_.Start();
       return false;
     }
     if (h.lastChunk == 0) return true;
-    // Swapped, not moved: both buffers keep their room for the next answer.
-    std::swap(answerBody_, responseBuffer_);
-    responseBuffer_.Reset();
+    // Swapped, not moved: both keep their room for the next answer.
+    std::swap(answerBody_, responseBody_);
+    responseBody_.Start();
   }
   MessageRecord answer;
-  DecodeStatus status = DecodeBody(answerBody_, answer, codec_);
+  DecodeStatus status = answerBody_.Finish(answer);
   if (status != DecodeStatus::kOk) return status != DecodeStatus::kOversized;
   if (answerDecodedHook_) answerDecodedHook_();
   std::lock_guard<std::mutex> guard(responseLock_);
@@ -128,7 +131,7 @@ bool FrameReceiver::HandleResponse(const FrameHeader& h, const uint8_t* frame, s
 
 void FrameReceiver::ExpectResponse(int32_t messageId) {
   std::lock_guard<std::mutex> guard(responseLock_);
-  responseBuffer_.Reset();
+  responseBody_.Start();
   awaitedId_ = messageId;
   responseLastChunk_ = 0;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <mutex>
 
+#include "net/aes_cipher.h"
+#include "net/body_assembler.h"
 #include "net/message_codec.h"
 #include "net/net_buffer.h"
 #include "net/wire_format.h"
@@ -35,8 +37,7 @@ class FrameReceiver {
 
   // `maxMessage`: the most chunk bytes one message may gather; a server
   // that takes only small requests sets it far below the library's cap.
-  FrameReceiver(const CodecSettings& codec, int32_t maxChunk, size_t maxMessage = kMaxMessageSize)
-      : codec_(codec), maxChunk_(maxChunk), maxMessage_(maxMessage) {}
+  FrameReceiver(const CodecSettings& codec, int32_t maxChunk, size_t maxMessage = kMaxMessageSize);
 
   // Handles and discards every whole frame in `in`. Returns false at the first
   // bad frame (which is discarded; later frames stay buffered). A length word
@@ -57,21 +58,22 @@ class FrameReceiver {
   bool HandleResponse(const FrameHeader& h, const uint8_t* frame, size_t size, Sink& sink);
 
   const CodecSettings codec_;
+  AesCipher cipher_;  // the codec's key, expanded once
+  const bool cipherReady_;
   const int32_t maxChunk_;
-  const size_t maxMessage_;
 
   // Message reassembly: the socket thread alone touches it.
   int32_t messageId_ = 0;
   int32_t messageLastChunk_ = 0;
   SourceRecord messageSource_;  // taken from the message's first frame
-  NetBuffer messageBuffer_;
+  BodyAssembler messageBody_;
 
   // Answer reassembly, shared with the requester.
   std::mutex responseLock_;
   int32_t awaitedId_ = 0;
   int32_t responseLastChunk_ = 0;
-  NetBuffer responseBuffer_;
-  NetBuffer answerBody_;  // the socket thread's: the completed answer, decoded outside the lock
+  BodyAssembler responseBody_;
+  BodyAssembler answerBody_;  // the socket thread's: the completed answer, decoded outside the lock
 
   std::function<void()> answerDecodedHook_;
 };

@@ -38,6 +38,12 @@ bool ReadStage(const NetBuffer& buffer, StageHeader& header) {
 
 }  // namespace
 
+bool CipheredLengthsFit(const StageHeader& header) {
+  size_t p = static_cast<size_t>(header.payloadLength);
+  size_t n = static_cast<size_t>(header.inputLength);
+  return p % 16 == 0 && p != 0 && n >= p - 16;
+}
+
 CodecSettings::CodecSettings(const uint8_t* keyBytes, int bits, int32_t cipher, int32_t compression)
     : keyBits(bits), cipherFlags(cipher), compressionFlags(compression) {
   size_t n = std::clamp(bits, 0, 256) / 8 + (bits % 8 != 0 ? 1 : 0);
@@ -108,10 +114,9 @@ bool MessageCodec::CipherStage(NetBuffer& buffer, int mode) {
     buffer.Discard(StageHeader::kSize);
     return true;
   }
-  // Only whole blocks, and exactly the padding this library adds: 1 to 16 bytes.
+  if (!CipheredLengthsFit(h)) return false;
   size_t p = static_cast<size_t>(h.payloadLength);
   size_t n = static_cast<size_t>(h.inputLength);
-  if (p % 16 != 0 || p == 0 || n < p - 16) return false;
   uint8_t* payload = buffer.At(StageHeader::kSize);
   if (!AesTransform::Run(s.key.data(), s.keyBits, payload, p, payload, p, nullptr,
                          h.flags | kDirectionBackward)) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "net/net_buffer.h"
+#include "net/wire_format.h"
 
 // A connection's codec settings. The key bytes are copied, so no caller has to
 // keep its key alive.
@@ -19,6 +20,10 @@ struct CodecSettings {
   int32_t cipherFlags = 0;
   int32_t compressionFlags = 0;
 };
+
+// Whether a received enciphered stage (lengths read as non-negative, N <= P)
+// has only whole blocks and exactly the padding this library adds: 1 to 16 bytes.
+bool CipheredLengthsFit(const StageHeader& header);
 
 class MessageCodec {
  public:
