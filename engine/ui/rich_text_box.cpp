@@ -19,6 +19,13 @@ constexpr uint32_t kLayerBinding = kBindPosition | kBindZ | kBindRefresh | kBind
 // Placed items move and rise with the text canvas; they are not its to
 // destroy.
 constexpr uint32_t kItemBinding = kBindPosition | kBindZ;
+// The box's own bar: 20 across, 40 shorter than the page, 10 pixels right of
+// the text, read from the bottom up.
+constexpr int kBarThickness = 20;
+constexpr int kBarShorterBy = 40;
+constexpr int kBarGap = 10;
+constexpr double kBarAngle = 270.0;
+constexpr uint32_t kBarBinding = kBindPosition | kBindZ | kBindRefresh | kBindAlpha | kBindVisible | kBindDestroy;
 
 // The canvas's pixels and the entity's box together.
 void ResizeCanvas(Entity& canvas, int width, int height) {
@@ -83,6 +90,12 @@ void RichTextBox::SetStyle(int32_t style) {
   style_ = style;
   parser_.Settings().links = (style & kRtbLinks) != 0;
   parser_.Settings().urlImages = (style & kRtbUrlImages) != 0;
+  if (style & kRtbScrollBar) {
+    MakeOwnScrollBar();
+  } else if (ScrollBar* bar = GetOwnScrollBar()) {
+    bar->Destroy();
+    ownBarId_ = 0;
+  }
   UpdateScrollBar();
 }
 
@@ -91,10 +104,53 @@ void RichTextBox::SetScrollBar(RichTextScrollBar* bar) {
   UpdateScrollBar();
 }
 
+ScrollBar* RichTextBox::GetOwnScrollBar() const {
+  return ownBarId_ != 0 ? dynamic_cast<ScrollBar*>(GetObjectById(ownBarId_)) : nullptr;
+}
+
+void RichTextBox::MakeOwnScrollBar() {
+  Entity* frame = GetFrameCanvas();
+  if (frame == nullptr || GetOwnScrollBar() != nullptr) return;
+  auto* bar = core->RegisterObject(std::make_unique<ScrollBar>());
+  Entity* anchor = bar->GetBoundEntity();
+  if (anchor == nullptr) {
+    bar->Destroy();
+    return;
+  }
+  ownBarId_ = bar->GetControlId();
+  bar->Setup(GetControlId(), RTB_SCROLL_TO, kBarThickness, std::max(1, layout_.GetPageHeight() - kBarShorterBy));
+  PlaceOwnScrollBar();
+  bar->RotateTo(kBarAngle);
+  bar->SetLayer(frame->GetLayer() + 1);
+  if (!frame->IsVisible()) bar->Hide();
+  core->AttachChildEntity(frame, anchor, kBarBinding);
+}
+
+void RichTextBox::PlaceOwnScrollBar() {
+  ScrollBar* bar = GetOwnScrollBar();
+  Entity* text = GetTextCanvas();
+  if (bar != nullptr && text != nullptr) bar->MoveTo(GetTextRect().right + kBarGap, text->GetY());
+}
+
 void RichTextBox::UpdateScrollBar() {
-  if (scrollBar_ == nullptr || !(style_ & kRtbScrollBar)) return;
+  if (!(style_ & kRtbScrollBar)) return;
   const int line = base_.height;
-  scrollBar_->SetRange(layout_.GetScrollPos(), layout_.GetTextHeight(), layout_.GetVisibleHeight(), line, 3 * line);
+  const int position = layout_.GetScrollPos();
+  const int range = layout_.GetTextHeight();
+  const int page = layout_.GetVisibleHeight();
+  if (scrollBar_ != nullptr) scrollBar_->SetRange(position, range, page, line, 3 * line);
+  ScrollBar* bar = GetOwnScrollBar();
+  if (bar == nullptr) return;
+  // The bar's thumb travels its track less its own length over the bar's
+  // whole range, so the bar is given the part of the text that scrolls: its
+  // positions are then the box's, and the thumb stands where the view is,
+  // as long as the page is of the text.
+  const int scrollable = range - page;
+  if (scrollable > 0) {
+    bar->SetRange(position, scrollable, static_cast<int>(int64_t(page) * scrollable / range), line, 3 * line);
+  } else {
+    bar->SetRange(0, 1, 1, line, 3 * line);  // all of it in view: a thumb of no length
+  }
 }
 
 void RichTextBox::EnableLinks(bool on) {
@@ -143,6 +199,7 @@ void RichTextBox::Resize(int width, int height) {
   layout_.Resize(width, height);
   UpdateTextClip();
   Render();
+  PlaceOwnScrollBar();
 }
 
 void RichTextBox::SetMaxLines(int lines) {

@@ -22,19 +22,17 @@
 #include "engine/ui/rich_text_layout.h"
 #include "engine/ui/rich_text_painter.h"
 #include "engine/ui/rich_text_selection.h"
+#include "engine/ui/scroll_bar.h"
 
 // Commands of the box (RTB_OPEN_URL is with the embedded items).
-constexpr uint32_t RTB_SCROLL_TO = 200001;     // RichTextScrollBlock
+constexpr uint32_t RTB_SCROLL_TO = 200001;     // the scroll bar's ScrollPositionBlock
 constexpr uint32_t RTB_REDRAW = 200002;
 constexpr uint32_t RTB_COPY = 200003;
 constexpr uint32_t RTB_POPUP_MENU = 200004;    // the routed input state
 constexpr uint32_t RTB_CLEAR = 200005;
 constexpr uint32_t RTB_OPEN_LINK_AT = 200006;  // RichTextGlyphBlock
 
-struct RichTextScrollBlock : DataBlock {
-  explicit RichTextScrollBlock(int pos) : position(pos) {}
-  int position;
-};
+using RichTextScrollBlock = ScrollPositionBlock;
 
 struct RichTextGlyphBlock : DataBlock {
   explicit RichTextGlyphBlock(size_t index) : glyph(index) {}
@@ -63,8 +61,9 @@ class RichTextPopupMenu {
   virtual void PopupAt(int x, int y, bool firstItemEnabled) = 0;
 };
 
-// The vertical scroll bar the owner gives a box of style 1; moving it must
-// send RTB_SCROLL_TO with its position to the box.
+// A further scroll bar an owner may give a box of style 1, told the range
+// with the box's own bar; moving it must send RTB_SCROLL_TO with its
+// position to the box.
 class RichTextScrollBar {
  public:
   virtual ~RichTextScrollBar() = default;
@@ -150,6 +149,8 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   const RichTextLayout& GetLayout() const { return layout_; }
   const RichTextSelection& GetSelection() const { return selection_; }
   const std::vector<uint32_t>& GetPlacedControls() const { return placed_; }
+  // The box's own bar of style 1, null without it.
+  ScrollBar* GetOwnScrollBar() const;
   bool IsRedrawQueued() const { return redrawQueued_; }
 
  protected:
@@ -170,6 +171,10 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   void SetLink(uint32_t linkId);
   void MakeSelectionCanvas();
   void UpdateScrollBar();
+  // Style 1 gives the box its own vertical bar beside the text, turned to
+  // 270 degrees and carried by the frame; without it the bar goes.
+  void MakeOwnScrollBar();
+  void PlaceOwnScrollBar();
   // What a copy holds for an object of the text: an item's own display text.
   std::string ObjectCopyText(int32_t object) const;
 
@@ -185,6 +190,7 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   int32_t parameter_ = 0;
   uint32_t textId_ = 0;
   uint32_t selectionId_ = 0;
+  uint32_t ownBarId_ = 0;
   bool redrawQueued_ = false;
   uint32_t renderTime_ = 0;
   std::string imageFolder_;

@@ -26,6 +26,8 @@ enum ScrollBarMessage : uint32_t {
 
 // What the owner receives with the command: the bar's position, lent.
 struct ScrollPositionBlock : DataBlock {
+  ScrollPositionBlock() = default;
+  explicit ScrollPositionBlock(int32_t pos) : position(pos) {}
   int32_t position = 0;
 };
 

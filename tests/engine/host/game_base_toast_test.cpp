@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +13,7 @@
 #include "engine/script/toast_text.h"
 #include "host_fixture.h"
 #include "platform/text.h"
-#include "tests/platform/picture_fixtures.h"
+#include "tests/engine/core/pixel_buffer_png.h"
 
 namespace {
 
@@ -119,21 +116,10 @@ TEST_F(ToastTest, ShowGameSetShowsTheSizesAndTheMouseSpeed) {
 
 // The frame as the player sees it, saved for a look.
 void SaveFrame(GameBase& game, const char* name) {
-  const char* out = std::getenv("HG_TEST_OUTPUT");
-  if (out == nullptr) return;
   FrameSurface frame;
   frame.Create(game.GetDeviceWidth(), game.GetDeviceHeight());
   game.Present(frame.Buffer());
-  const PixelBuffer& b = frame.Buffer();
-  std::vector<uint8_t> rgb;
-  for (int i = 0; i < b.width * b.height; ++i) {
-    const uint8_t* p = b.pixels + static_cast<size_t>(i) * 4;  // B, G, R, A
-    rgb.insert(rgb.end(), {p[2], p[1], p[0]});
-  }
-  std::filesystem::create_directories(out);
-  std::ofstream(std::filesystem::path(out) / name, std::ios::binary)
-      << picture_fixtures::MakePng(static_cast<uint32_t>(b.width), static_cast<uint32_t>(b.height),
-                                     picture_fixtures::kPngRgb, rgb);
+  SavePixelBufferPng(frame.Buffer(), name);
 }
 
 TEST_F(ToastTest, ShowSystemShowsTheElevenFiguresEachInItsPlace) {

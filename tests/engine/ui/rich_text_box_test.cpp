@@ -5,7 +5,11 @@
 
 #include <filesystem>
 
+#include "engine/core/input_event.h"
+#include "engine/host/frame_surface.h"
 #include "engine/render/canvas_entity.h"
+#include "engine/ui/button_text.h"
+#include "tests/engine/core/pixel_buffer_png.h"
 #include "rich_text_box_fixture.h"
 
 namespace {
@@ -279,6 +283,62 @@ TEST_F(RichTextBoxTest, ScrollBarFollowsEachRender) {
   Tick();
   const int height = box->GetTextHeight();
   EXPECT_EQ(bar.last, (std::vector<int>{height - 100, height, 100, 12, 36}));
+}
+
+// Style 1: the box's own bar stands beside the text and reads from the top
+// (position 0) down; it tells the box where to scroll and follows each render.
+TEST_F(RichTextBoxTest, StyleOneGivesTheBoxItsOwnBarBesideTheText) {
+  ChatBox* box = Box(kRtbScrollBar | kRtbFollowEnd);
+  ScrollBar* bar = box->GetOwnScrollBar();
+  ASSERT_NE(bar, nullptr);
+  Entity* anchor = bar->GetBoundEntity();
+  EXPECT_EQ(anchor->GetX(), 310);  // 10 right of the text's right edge, 300
+  EXPECT_EQ(anchor->GetY(), 150);
+  EXPECT_EQ(anchor->GetWidth(), 60);  // the page, 100, less 40
+  EXPECT_EQ(anchor->GetAngle(), 270.0);
+  EXPECT_TRUE(anchor->IsVisible());
+
+  for (int i = 0; i < 20; ++i) box->AppendText("x\n");
+  Tick();
+  const int last = box->GetTextHeight() - box->GetPageHeight();
+  ASSERT_GT(last, 0);
+  EXPECT_EQ(bar->GetPosition(), last);  // following the end
+  // The thumb is as long as the page is of the text and ends where the bar
+  // ends: at the bottom of the upright bar, as the view is at the end.
+  Entity* thumb = bar->GetThumb()->GetCanvas();
+  EXPECT_EQ(bar->GetThumbLength(), 60 * 100 / box->GetTextHeight());
+  EXPECT_NEAR(thumb->GetY() + bar->GetThumbLength() / 2, anchor->GetY() + 30, 1);
+
+  auto drag = [&](int x, int y) {
+    InputEventBlock state = At(x, y);
+    world->SendMessage(bar->GetControlId(), kScrollThumbDragged,
+                       MessageData::Fresh(std::make_unique<InputEventData>(state)), 0);
+  };
+  drag(310, 0);  // far above the bar: the top
+  EXPECT_EQ(box->GetScrollPos(), 0);
+  EXPECT_NEAR(thumb->GetY() - bar->GetThumbLength() / 2, anchor->GetY() - 30, 1);
+  world->SendMessage(bar->GetControlId(), kEvWheelDown, MessageData(), 0);
+  EXPECT_EQ(box->GetScrollPos(), 36);  // three lines of 12
+  drag(310, 299);
+  EXPECT_EQ(box->GetScrollPos(), last);
+  const int thumbY = thumb->GetY();
+  Tick();  // the render's range keeps the thumb where the drag left it
+  EXPECT_EQ(bar->GetPosition(), last);
+  EXPECT_EQ(thumb->GetY(), thumbY);
+
+  FrameSurface frame;
+  frame.Create(400, 300);
+  screen->RenderFrame(0, frame.Buffer());
+  SavePixelBufferPng(frame.Buffer(), "rich_text_box_own_bar.png");
+
+  box->MoveTo(250, 150);  // the frame carries the bar
+  EXPECT_EQ(anchor->GetX(), 360);
+  box->Hide();
+  EXPECT_FALSE(anchor->IsVisible());
+  const uint32_t barId = bar->GetControlId();
+  box->SetStyle(kRtbFollowEnd);
+  EXPECT_EQ(box->GetOwnScrollBar(), nullptr);
+  EXPECT_EQ(world->GetControl(barId), nullptr);
 }
 
 class CursorLog : public CursorSink {
