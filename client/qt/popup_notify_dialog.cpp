@@ -8,6 +8,7 @@
 
 #include "client/game_client_app.h"
 #include "client/program_sounds.h"
+#include "client/qt/default_portrait.h"
 #include "client/qt/gui_fonts.h"
 #include "client/qt/hyperlink_static.h"
 #include "client/qt/qt_colors.h"
@@ -122,16 +123,8 @@ PlayerRequestPopup::PlayerRequestPopup(GameClientApp& app, platform::TargetHandl
   const std::string file = platform::Format("%s%d_0.bmp", app.GetPortraitDir().c_str(), app.GetUserPortraitId(userId));
   if (platform::FileExists(file)) picture.load(QString::fromStdString(platform::ToNativePath(file).str()));
   if (picture.isNull()) {
-    // The program's default portrait: a head and shoulders on a light ground.
     defaultPortrait_ = true;
-    picture = QPixmap(32, 32);
-    picture.fill(QColor(236, 226, 204));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(90, 70, 50));
-    painter.drawEllipse(QRect(10, 4, 12, 12));
-    painter.drawRoundedRect(QRect(5, 18, 22, 14), 6, 6);
+    picture = QPixmap::fromImage(DefaultPortrait(kDefaultPortraitBitmap, ".bmp"));
   }
   portrait_->setPixmap(picture);
   auto* request = new QLabel(platform::ToQString("请求\r\n看牌"), this);

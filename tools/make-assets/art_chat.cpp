@@ -102,22 +102,9 @@ void Icon(const ArtFrame& f) {
   DrawText(cr, notice ? "i" : "$", f.w / 2.0, f.h / 2.0, f.h * 0.7, Hex(0xFFFFFF), TextAlign::kCentre);
 }
 
-void NoticeIcon(const ArtFrame& f) {
-  cairo_t* cr = f.cr;
-  cairo_rectangle(cr, 0, 0, f.w, f.h);
-  SetColour(cr, Hex(0xFFFFFF));
-  cairo_fill(cr);
-  cairo_move_to(cr, f.w / 2.0, 3);
-  cairo_line_to(cr, f.w - 3, f.h - 4);
-  cairo_line_to(cr, 3, f.h - 4);
-  cairo_close_path(cr);
-  FillShaded(cr, Hex(0xF0C020), 0, 0, f.w, 1.2);
-  DrawText(cr, "!", f.w / 2.0, f.h * 0.62, f.h * 0.5, Hex(0x402000), TextAlign::kCentre);
-}
-
 constexpr ArtRecipe kRecipes[] = {
     {"iconbutton", IconButton}, {"menubutton", MenuButton}, {"chatbar", ChatBar},
-    {"chatback", ChatBack},     {"icon", Icon},             {"noticeicon", NoticeIcon},
+    {"chatback", ChatBack},     {"icon", Icon},
 };
 
 }  // namespace

@@ -251,10 +251,14 @@ void Frozen(const ArtFrame& f) {
 void Portrait(const ArtFrame& f) {
   cairo_t* cr = f.cr;
   const int n = std::stoi(f.entry.Arg(0, "0"));
-  // The portrait lists take teal as transparent.
-  cairo_rectangle(cr, 0, 0, f.w, f.h);
-  SetColour(cr, Hex(0x008080));
-  cairo_fill(cr);
+  // The portrait lists take teal as transparent in bitmaps; an icon carries
+  // its own transparency.
+  const std::string& name = f.entry.name;
+  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ico") != 0) {
+    cairo_rectangle(cr, 0, 0, f.w, f.h);
+    SetColour(cr, Hex(0x008080));
+    cairo_fill(cr);
+  }
   const Look look = LookOf(n % 2 ? "woman" : "man");
   cairo_save(cr);
   cairo_scale(cr, f.w / 32.0, f.h / 32.0);

@@ -8,6 +8,7 @@
 #include "client/client_startup_services.h"
 #include "client/game_client_app.h"
 #include "client/qt/hyperlink_static.h"
+#include "platform/path.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/ui_thread_loop.h"
 #include "tests/client/qt/qt_test_support.h"
@@ -53,6 +54,8 @@ TEST(PopupNotifyDialogTest, ARequestPopupPostsItsAnswerOnceToItsOwner) {
   platform::UiThreadLoop loop;
   PopupTestApp app;
   platform_test::RecordingTarget owner(loop.queue());
+  // The program's own default portrait, as the asset maker makes it.
+  platform::ScopedProgramDir program{platform::NativePath(HG_PROGRAM_DIR "/")};
   QPointer<PlayerRequestPopup> popup = new PlayerRequestPopup(app, owner.handle(), 7001);
   EXPECT_EQ(popup->NameText(), platform::ToQString("旁观者[小王]"));
   EXPECT_TRUE(popup->ShowsDefaultPortrait());
@@ -60,7 +63,11 @@ TEST(PopupNotifyDialogTest, ARequestPopupPostsItsAnswerOnceToItsOwner) {
   popup->SetHoldSeconds(30);
   popup->Show(nullptr);
   RunUntil([&] { return popup->Slide()->ShownHeight() == PopupNotifyDialog::kHeight; }, 3000);
-  SaveShot(popup->grab().toImage(), "player_request_popup");
+  const QImage shot = popup->grab().toImage();
+  SaveShot(shot, "player_request_popup");
+  const QImage resource(QString::fromStdString(std::string(HG_PROGRAM_DIR) + "/res/162.bmp"));
+  ASSERT_FALSE(resource.isNull());
+  EXPECT_EQ(shot.pixelColor(12 + 16, 14 + 16), resource.pixelColor(16, 16));  // the portrait's place
   popup->Answer(true);
   popup->Answer(false);
   loop.queue().RunUntilIdle();
