@@ -142,6 +142,8 @@ class MinerSeat : public EngineControl {
   void SetSoundFolder(int gender);
   void TakePlayer(const SeatPlayer& player);
   void CountTo(int from, int to, int amount);
+  // A popup of `text` in the counter's glyphs at the anchor, not yet shown.
+  Entity* MakePopup(const std::string& text);
   Entity* RaisePopup(const std::string& text, int rise);
   void PlaceBuff(int buff);
   Entity* MakePicture(int z, const char* name);

@@ -77,14 +77,20 @@ void MinerSeat::CountTo(int from, int to, int amount) {
   counter_->AnimateTo(to, step, kCountIntervalMs, 0, MessageData{}, 0);
 }
 
-Entity* MinerSeat::RaisePopup(const std::string& text, int rise) {
+Entity* MinerSeat::MakePopup(const std::string& text) {
   Entity* popup = CreateCanvasEntity(kPopupLayer, AnchorX(), AnchorY(), 100, 25, kKeyColour);
   if (popup == nullptr) return nullptr;
   popup->SetLayer(kPopupZ);
   if (counter_ != nullptr) counter_->DrawText(*popup, 0, 0, text, 0);
   popup->Refresh();
-  ShowNow(*popup);
   popup_ = popup->GetId();
+  return popup;
+}
+
+Entity* MinerSeat::RaisePopup(const std::string& text, int rise) {
+  Entity* popup = MakePopup(text);
+  if (popup == nullptr) return nullptr;
+  ShowNow(*popup);
   QueueMove(popup, 0, AnchorX(), AnchorY() - rise, 1, 0, 0, MessageData{}, 0);
   QueueFade(popup, -0.02, 0.0, 0, 0, 0, MessageData{}, 1, 0);
   return popup;
@@ -161,30 +167,35 @@ void MinerSeat::GemIntoSlot(int picture, int bonus, int doubling) {
     QueueFade(gem, 0.02, 1.0, 0, 0, 0, MessageData{}, 0, 0);
   }
   if (bonus <= 0) return;
-  // A combination: the slots empty while the bonus plays.
+  // A combination: the slots empty while the bonus plays, in three groups,
+  // each after the last of the one before: the effect with its sound; the
+  // bonus counted up with its popup rising and fading while the slots come
+  // back after 30 ms; then the popup and the effect go.
   gemCount_ = 0;
-  const uint32_t chain = NewEventId();
-  QueuePlaySound("Snd宝石加分", chain, 0, MessageData{}, 0);
   Entity* combo = MakePicture(kEffectZ, "Eff宝石组合");
+  Entity* popup = MakePopup(ScoreText(bonus, doubling == 2));
+  const uint32_t first = BeginEvent();
+  QueuePlaySound("Snd宝石加分", 0, 0, MessageData{}, 0);
   if (combo != nullptr) {
     MoveNow(*combo, AnchorX(), AnchorY() - 120);
     combo->BringToFront(0);
     ShowNow(*combo);
-    QueueFrames(combo, 0, 1, 0, chain, 0, MessageData{}, 0);
+    QueueFrames(combo, 0, 1, 0, 0, 0, MessageData{}, 0);
   }
+  BeginSequentialEvent();
   QueueNotify(0, kSeatCountBonus, MessageData::Own(std::make_unique<SeatPairBlock>(bonus, bonus / 10 + 1)),
-              GetControlId(), chain);
-  const bool doubled = doubling == 2;
-  if (Entity* popup = CreateCanvasEntity(kPopupLayer, AnchorX(), AnchorY(), 100, 25, kKeyColour)) {
-    popup->SetLayer(kPopupZ);
-    if (counter_ != nullptr) counter_->DrawText(*popup, 0, 0, ScoreText(bonus, doubled), 0);
-    popup->Refresh();
-    QueueSetVisible(popup, 1, chain, 0, 0, MessageData{}, 0);
-    QueueMove(popup, chain, AnchorX(), AnchorY() - 120, 1, 0, 0, MessageData{}, 0);
-    QueueWait(30, kSeatComboDone, MessageData{}, GetControlId(), chain);
-    QueueDestroy(popup, chain, 0, 0, MessageData{});
+              GetControlId(), 0);
+  if (popup != nullptr) {
+    QueueSetVisible(popup, 1, 0, 0, 0, MessageData{}, 0);
+    QueueMove(popup, 0, AnchorX(), AnchorY() - 120, 1, 0, 0, MessageData{}, 0);
+    QueueFade(popup, -0.02, 0.0, 0, 0, 0, MessageData{}, 0, 0);
   }
-  if (combo != nullptr) QueueDestroy(combo, chain, 0, 0, MessageData{});
+  QueueWait(30, kSeatComboDone, MessageData{}, GetControlId(), 0);
+  BeginSequentialEvent();
+  if (popup != nullptr) QueueDestroy(popup, 0, 0, 0, MessageData{});
+  if (combo != nullptr) QueueDestroy(combo, 0, 0, 0, MessageData{});
+  EndEvent();
+  StartEvent(first);
 }
 
 void MinerSeat::ShowGemFrame() {

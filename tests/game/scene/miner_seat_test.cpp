@@ -110,4 +110,32 @@ TEST_F(SeatTest, GemSlotsStopAtThreeAndTheFrameShowsOnlyTheSixColours) {
   EXPECT_EQ(Seat(1).GemFlash(), nullptr);
 }
 
+// In three groups: the effect; then together the bonus counting up, its
+// popup rising and fading, and the emptied slots 30 ms later; then both go.
+TEST_F(SeatTest, AGemCombinationPlaysItsEffectThenCountsWithAFadingPopupWhileTheSlotsEmpty) {
+  Enter();
+  MinerSeat& seat = OwnSeat();
+  seat.GemIntoSlot(11, 0, 1);
+  seat.GemIntoSlot(12, 0, 1);
+  state.Seats[seat.Chair()].Score = 1500;
+  seat.GemIntoSlot(13, 1500, 2);
+  EXPECT_EQ(seat.GemCount(), 0);
+  Entity* popup = seat.Popup();
+  ASSERT_NE(popup, nullptr);
+  const uint32_t popupId = popup->GetId();
+  EXPECT_TRUE(PopupReads(seat, "+750倍2"));
+  RunFor(30);
+  EXPECT_FALSE(popup->IsVisible()) << "the popup waits for the effect";
+  EXPECT_TRUE(seat.GemSlot(0)->IsVisible());
+  ASSERT_TRUE(RunUntil([&] { return popup->IsVisible(); }, 2000));
+  const int shownAtY = popup->GetY();
+  RunFor(120);
+  EXPECT_FALSE(seat.GemSlot(0)->IsVisible()) << "the slots empty 30 ms into the group, not after the rise";
+  EXPECT_LT(popup->GetY(), shownAtY);
+  EXPECT_LT(popup->GetAlpha(), 1.0);
+  EXPECT_GT(seat.ScoreCounter()->GetValue(), 0);
+  ASSERT_TRUE(RunUntil([&] { return scene.World().GetEntity(popupId) == nullptr; }, 10000));
+  EXPECT_EQ(seat.ScoreCounter()->GetValue(), 1500);
+}
+
 }  // namespace
