@@ -86,7 +86,11 @@ void RichTextBox::SetStyle(int32_t style) {
     MakeSelectionCanvas();
     for (int event : {kEvLeftDown, kEvLeftDrag, kEvDoubleClick, kEvKeyDown}) SetRoute(event, 0, nullptr);
   }
-  if (style & kRtbPopupMenu) SetRoute(kEvRightUp, RTB_POPUP_MENU, nullptr);
+  if (style & kRtbPopupMenu) {
+    SetRoute(kEvRightUp, RTB_POPUP_MENU, nullptr);
+  } else if ((style_ & kRtbPopupMenu) && control != nullptr) {
+    control->SetRoute(kEvRightUp, 0, 0, nullptr);  // the menu is gone with the style
+  }
   style_ = style;
   parser_.Settings().links = (style & kRtbLinks) != 0;
   parser_.Settings().urlImages = (style & kRtbUrlImages) != 0;

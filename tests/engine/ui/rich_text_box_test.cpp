@@ -192,6 +192,20 @@ TEST_F(RichTextBoxTest, RightClickShowsTheMenuInsideTheBox) {
   EXPECT_TRUE(menu.shown[2].enabled);
 }
 
+TEST_F(RichTextBoxTest, WithoutStyleEightARightClickShowsNoMenu) {
+  ChatBox* box = Box(kRtbFollowEnd | kRtbPopupMenu);
+  FakeMenu menu;
+  box->SetPopupMenu(&menu);
+  box->AppendText("abc\n");
+  Tick();
+  box->SetStyle(kRtbFollowEnd);
+  router->OnMouseMove(120, 110);
+  router->OnRightButtonDown();
+  router->OnRightButtonUp();
+  Drain();
+  EXPECT_TRUE(menu.shown.empty());
+}
+
 // A 2 x 2 picture of 24 bits, rows bottom-up and padded to 4 bytes.
 std::string TinyBmp() {
   std::string b = "BM";
