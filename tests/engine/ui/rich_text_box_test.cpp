@@ -353,6 +353,11 @@ TEST_F(RichTextBoxTest, StyleOneGivesTheBoxItsOwnBarBesideTheText) {
   box->SetStyle(kRtbFollowEnd);
   EXPECT_EQ(box->GetOwnScrollBar(), nullptr);
   EXPECT_EQ(world->GetControl(barId), nullptr);
+
+  ChatBox* other = Box(kRtbScrollBar);
+  const uint32_t otherBar = other->GetOwnScrollBar()->GetControlId();
+  other->Destroy();  // the bar goes with the box
+  EXPECT_EQ(world->GetControl(otherBar), nullptr);
 }
 
 class CursorLog : public CursorSink {
