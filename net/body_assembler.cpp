@@ -70,7 +70,9 @@ void BodyAssembler::ReadHead() {
   inputLength_ = input;
   nextBlock_ = kPlainHead / kBlock;
   message_.header = MessageHeader::Read(plain + StageHeader::kSize);
-  message_.data.resize(input - kPlainHead);
+  // Room for the data; it is sized as it is deciphered, so its zero fill lands in cache just
+  // before the deciphered bytes overwrite it.
+  message_.data.reserve(input - kPlainHead);
   Decipher(gathered_.At(kHead), gathered_.GetSize() - kHead);
   gathered_.Reset();
 }
@@ -100,7 +102,9 @@ void BodyAssembler::DecipherBlocks(const uint8_t* blocks, size_t count) {
   size_t inMessage = inputLength_ / kBlock;
   size_t direct = nextBlock_ < inMessage ? std::min(count, inMessage - nextBlock_) : 0;
   if (direct != 0) {
-    cipher_->DecryptEcb(blocks, kBlock * direct, message_.data.data() + kBlock * nextBlock_ - kPlainHead);
+    size_t at = kBlock * nextBlock_ - kPlainHead;
+    message_.data.resize(at + kBlock * direct);
+    cipher_->DecryptEcb(blocks, kBlock * direct, message_.data.data() + at);
     nextBlock_ += direct;
   }
   if (direct == count) return;
@@ -109,7 +113,7 @@ void BodyAssembler::DecipherBlocks(const uint8_t* blocks, size_t count) {
   if (at < inputLength_) {
     uint8_t plain[kBlock];
     cipher_->DecryptEcb(blocks + kBlock * direct, kBlock, plain);
-    std::memcpy(message_.data.data() + at - kPlainHead, plain, inputLength_ - at);
+    message_.data.insert(message_.data.end(), plain, plain + (inputLength_ - at));
   }
   nextBlock_ += count - direct;
 }

@@ -6,7 +6,10 @@ namespace {
 
 using Kernel = uint32_t (*)(uint32_t, const uint8_t*, size_t);
 
-Kernel ChooseKernel() { return CpuHasClmul() ? Crc32Clmul : Crc32Portable; }
+Kernel ChooseKernel() {
+  if (CpuHasWideClmul()) return Crc32WideClmul;
+  return CpuHasClmul() ? Crc32Clmul : Crc32Portable;
+}
 
 }  // namespace
 

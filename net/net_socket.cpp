@@ -293,12 +293,13 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
     // The frames are made as they go out, a window at a time; one message's
     // frames are never interleaved with another's.
     MessageFrameWriter writer(body, maxChunk_, id, waits, options.forceChecksum || checksumOn_);
-    NetBuffer frames;
     std::lock_guard<std::mutex> sending(sendLock_);
+    // A window's frames pass one more frame's length at most.
+    if (body.Size() > kSendWindow) sendFrames_.EnsureCapacity(kSendWindow + kFrameOverhead + maxChunk_);
     while (!writer.Done()) {
-      frames.Reset();
-      writer.Append(context->frameSequence, frames, kSendWindow);
-      if (!SendAll(frames.Data(), frames.GetSize())) {
+      sendFrames_.Reset();
+      writer.Append(context->frameSequence, sendFrames_, kSendWindow);
+      if (!SendAll(sendFrames_.Data(), sendFrames_.GetSize())) {
         BreakConnection();
         return RequestStatus::Failed;
       }

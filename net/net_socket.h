@@ -124,6 +124,7 @@ class NetSocket {
   bool firstRead_ = true;
 
   std::mutex sendLock_;  // held while one message's frames go out
+  NetBuffer sendFrames_;  // under the send lock: the window of frames going out, kept for the next
   std::mutex mapLock_;
   std::map<std::string, std::shared_ptr<PeerContext>> contexts_;
   std::atomic<int32_t> inFlight_{0};

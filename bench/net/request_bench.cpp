@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/peer_compare.h"
+#include "net/byte_order.h"
 #include "net/codec_flags.h"
 #include "net/frame_receiver.h"
 #include "net/frame_writer.h"
@@ -132,9 +133,24 @@ class RawPingPong {
   int fd_ = -1;
 };
 
+// Gives framed answers (no checksums) the id `messageId` and the next sequence numbers.
+void Readdress(NetBuffer& frames, int32_t messageId, std::atomic<int32_t>& sequence) {
+  for (size_t at = 0; at < frames.GetSize();) {
+    uint8_t* frame = frames.At(at);
+    size_t n = static_cast<size_t>(LoadLEInt32(frame + 4 + FrameHeader::kSize));
+    FrameHeader h = FrameHeader::Read(frame + 4);
+    h.messageId = messageId;
+    h.sequence = ++sequence;
+    SealFrame(frame, h, n, false);
+    at += kFrameOverhead + n;
+  }
+}
+
 // A peer that answers every request, built from the library's wire code as a
-// lean server would use it: the answer composed once, its frames made per
-// request into a buffer that is kept.
+// lean server would use it: the answer composed, enciphered and framed once;
+// each request only gives its frames the request's id and their sequence
+// numbers (the answer carries no checksum). It is the library's peer, not the
+// library under test: its receive path is the library's own.
 struct AnsweringPeer {
   struct Sink : FrameReceiver::Sink {
     std::vector<SourceRecord> requests;
@@ -161,6 +177,10 @@ struct AnsweringPeer {
       writer.Append(sequence, frames, composed.Size() * 2);
     }
     SendExact(c, frames.Data(), frames.GetSize());
+    // An answer without checksums, framed once.
+    MessageFrameWriter answerWriter(composed, kMaxChunkSize, 1, false, false, kFrameTypeResponse);
+    NetBuffer answerFrames;
+    answerWriter.Append(sequence, answerFrames, composed.Size() * 2);
     constexpr size_t kRead = 1 << 16;
     for (;;) {
       ssize_t got = recv(c, in.AppendSpace(kRead), kRead, 0);
@@ -168,11 +188,8 @@ struct AnsweringPeer {
       if (got <= 0) break;
       receiver.Process(in, {}, sink);
       for (const SourceRecord& s : sink.requests) {
-        // An answer without checksums.
-        MessageFrameWriter writer(composed, kMaxChunkSize, s.messageId, false, false, kFrameTypeResponse);
-        frames.Reset();
-        writer.Append(sequence, frames, composed.Size() * 2);
-        SendExact(c, frames.Data(), frames.GetSize());
+        Readdress(answerFrames, s.messageId, sequence);
+        SendExact(c, answerFrames.Data(), answerFrames.GetSize());
       }
       sink.requests.clear();
     }

@@ -37,6 +37,23 @@ TEST(Crc32, BothKernelsMatchZlibAtEveryLengthAndAlignment) {
   }
 }
 
+TEST(Crc32, WideKernelMatchesThePortableOneAtEveryLength) {
+  if (!CpuHasWideClmul()) GTEST_SKIP() << "no AVX-512 carry-less multiply on this CPU";
+  std::mt19937 rng(11);
+  std::vector<uint8_t> data(70000 + 16);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  // Every length through a few of its 256-byte steps, then long runs.
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 1100; ++n) lengths.push_back(n);
+  for (size_t n : {4060u, 4095u, 65536u, 70000u}) lengths.push_back(n);
+  for (size_t offset : {0u, 1u, 13u}) {
+    for (size_t n : lengths) {
+      const uint8_t* p = data.data() + offset;
+      ASSERT_EQ(Crc32WideClmul(0xA5A5A5A5u, p, n), Crc32Portable(0xA5A5A5A5u, p, n)) << n << " at " << offset;
+    }
+  }
+}
+
 TEST(Crc32, ChainedUpdatesEqualOneRun) {
   std::vector<uint8_t> data(3000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + 7);
