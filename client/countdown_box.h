@@ -3,6 +3,7 @@
 // shows and allows, the countdown that answers by itself, and the layout of
 // the box's template grown to its text. The Qt boxes are views over these.
 
+#include <cstdint>
 #include <optional>
 
 #include "client/table_frame.h"
@@ -34,6 +35,11 @@ class ClientBoxes {
   virtual int MessageBoxCountdown(CountdownBoxSettings& settings) = 0;
   virtual void ShowNotice(const CountdownBoxSettings& settings) = 0;
 };
+
+// A notice counts down from the caller's seconds when they are above 0,
+// else from its own 10.
+constexpr uint32_t kNoticeDefaultSeconds = 10;
+constexpr uint32_t NoticeSeconds(uint32_t seconds) { return seconds > 0 ? seconds : kNoticeDefaultSeconds; }
 
 // The countdown: one tick a second; when it runs out the box answers Cancel
 // where Cancel is allowed, else OK.

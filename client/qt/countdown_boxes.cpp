@@ -34,6 +34,11 @@ bool IsOkKey(const QEvent* event) {
   return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+CountdownBoxSettings WithNoticeSeconds(CountdownBoxSettings settings) {
+  settings.seconds = NoticeSeconds(settings.seconds);
+  return settings;
+}
+
 }  // namespace
 
 CountdownBox::CountdownBox(const CountdownBoxSettings& settings, const QString& caption, QWidget* parent)
@@ -147,7 +152,9 @@ int CountdownMessageBox::Run() { return exec(); }
 
 CountdownNoticeBox::CountdownNoticeBox(const CountdownBoxSettings& settings, const QString& caption,
                                        QWidget* mainWindow, LinkOpener openLink, std::function<void()> whenGone)
-    : CountdownBox(settings, caption, mainWindow), openLink_(std::move(openLink)), whenGone_(std::move(whenGone)) {
+    : CountdownBox(WithNoticeSeconds(settings), caption, mainWindow),
+      openLink_(std::move(openLink)),
+      whenGone_(std::move(whenGone)) {
   setModal(false);
   if (mainWindow) move(mainWindow->geometry().center() - rect().center());
 }

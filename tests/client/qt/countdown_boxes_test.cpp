@@ -83,6 +83,16 @@ TEST(CountdownBoxesTest, ANoticeGoesAwayWithEveryAnswerAndOnlyOkOpensItsLink) {
   }
 }
 
+TEST(CountdownBoxesTest, ANoticeWithoutSecondsCountsItsOwnTen) {
+  TestApp();
+  for (auto [given, counted] : {std::pair{0, 10}, {3, 3}}) {
+    CountdownNoticeBox notice(Settings(65, given), QStringLiteral("Table"), nullptr, nullptr, nullptr);
+    EXPECT_EQ(notice.SecondsLeft(), counted) << given;
+  }
+  CountdownMessageBox box(Settings(65, 0), QStringLiteral("Table"), nullptr);
+  EXPECT_EQ(box.SecondsLeft(), 0);  // a box takes the caller's seconds as they are
+}
+
 TEST(CountdownBoxesTest, ALongTextMakesTheBoxTallerAndTheSkinDrawsIt) {
   TestApp();
   platform_test::ScratchDir dir;
