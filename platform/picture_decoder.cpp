@@ -115,4 +115,6 @@ std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureForma
   return DecodeSingle(bytes, format);
 }
 
+void EndPictureDecodingThread() { SDL_TLSCleanup(); }
+
 }  // namespace platform

@@ -47,4 +47,9 @@ struct DecodedPicture {
 // one whose header declares more than kMaxPicturePixels (picture_header.h).
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, PictureFormat format);
 
+// Called by a thread of the program's own that decoded pictures, as it ends:
+// the image library keeps state (its error text) for each thread it did not
+// start itself, and frees it only so.
+void EndPictureDecodingThread();
+
 }  // namespace platform

@@ -50,6 +50,8 @@ enum RichTextStyleBits : int32_t {
   kRtbUrlImages = 0x800,
 };
 
+struct DownloadedImage;
+
 // The right-click menu the owner gives the box; the box places it.
 class RichTextPopupMenu {
  public:
@@ -94,9 +96,8 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   virtual void RequestRedraw();
   // Opens only addresses that pass IsOpenableUrl, through the desktop.
   virtual void OpenLink(std::string_view address);
-  // 1 when the picture is registered already; else fetched through the
-  // desktop on this thread, registered and, with `save`, written into the
-  // image folder. Nonzero on success.
+  // 1 when the picture is registered already; else, for an address that
+  // passes IsOpenableUrl, FetchUrlImage's result.
   int LoadUrlImage(const UrlImageRequest& request) override;
   virtual void ShowPopupMenu(int x, int y);
   virtual void OnMouseMove(const InputEventBlock& input);
@@ -160,6 +161,12 @@ class RichTextBox : public EngineControl, protected ChatMarkupHost {
   // The control id of what an object of the markup becomes; 0 for kinds
   // this box does not make.
   virtual uint32_t MakeObject(const MarkupObject& object);
+  // Fetched through the desktop on this thread and stored. Nonzero on success.
+  virtual int FetchUrlImage(const UrlImageRequest& request);
+  // A picture that arrived for the request: registered under its name
+  // (unless one came first) and, with `save`, written into the image
+  // folder. Nonzero when the name now has a picture.
+  int StoreUrlImage(const UrlImageRequest& request, DownloadedImage picture);
 
  private:
   void AddParsed(MarkupRun run);

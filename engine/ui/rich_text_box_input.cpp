@@ -222,10 +222,20 @@ int RichTextBox::LoadUrlImage(const UrlImageRequest& request) {
   if (manager == nullptr || request.name.empty()) return 0;
   if (manager->FindImageRecord(request.name) != 0) return 1;
   if (!IsOpenableUrl(request.url)) return 0;
+  return FetchUrlImage(request);
+}
+
+int RichTextBox::FetchUrlImage(const UrlImageRequest& request) {
   ImageDecoder decoder;
   std::optional<DownloadedImage> picture = DownloadImage(decoder, request.url);
-  if (!picture) return 0;
-  if (RegisterDownloadedImage(*manager, request.name, std::move(*picture)) == 0) return 0;
+  return picture ? StoreUrlImage(request, std::move(*picture)) : 0;
+}
+
+int RichTextBox::StoreUrlImage(const UrlImageRequest& request, DownloadedImage picture) {
+  ResourceManager* manager = GetResourceManager();
+  if (manager == nullptr) return 0;
+  if (manager->FindImageRecord(request.name) != 0) return 1;
+  if (RegisterDownloadedImage(*manager, request.name, std::move(picture)) == 0) return 0;
   const EngineImage* image = manager->GetImageByName(request.name);
   // The saved file is named by the markup: only plain names reach the folder.
   if (request.save && image && IsSafeImageName(request.name) && !imageFolder_.empty()) {

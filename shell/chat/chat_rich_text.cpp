@@ -9,6 +9,11 @@ void ChatRichText::OpenLink(std::string_view address) {
   if (address != "#") RichTextBox::OpenLink(address);
 }
 
+int ChatRichText::FetchUrlImage(const UrlImageRequest& request) {
+  fetches_.Start(request);
+  return 1;
+}
+
 void ChatRichText::SelectDefaultFont() {
   SetTextColour(0);
   SetFontHeight(kFontHeight);

@@ -38,6 +38,34 @@ inline void RegisterPicture(const char* name, int width, int height, int frames,
                                          std::move(image));
 }
 
+// A 2 x 2 picture of 24 bits, rows bottom-up and padded to 4 bytes.
+inline std::string TinyBmp() {
+  std::string b = "BM";
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](uint16_t v) {
+    b += char(v & 0xFF);
+    b += char(v >> 8);
+  };
+  put32(70);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(2);
+  put32(2);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(16);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  for (int row = 0; row < 2; ++row) b += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+  return b;
+}
+
 class RichTextBoxTest : public ControlTest {
  protected:
   RichTextBoxTest() { RegisterPicture("lq紫晶", 16, 14, 1); }

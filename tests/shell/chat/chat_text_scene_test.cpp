@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "tests/engine/ui/rich_text_box_fixture.h"
 
 #include "shell/chat/chat_popup_menu.h"
@@ -142,6 +146,48 @@ TEST_F(ChatTextSceneTest, TheChatsLinkButtonShowsItsTipOverTheMouseAndOpensItsAd
   host.OnMouse({.action = MouseAction::kMove, .x = 5, .y = 90});
   RunFor(20);
   EXPECT_FALSE(tip->IsVisible());
+}
+
+// A picture by address comes on a thread of its own: the box answers at once,
+// and the picture is registered (and saved) only once it is back here.
+TEST_F(ChatTextSceneTest, PicturesByAddressComeOnThreadsOfTheirOwn) {
+  FakeDesktop desktop;
+  ChatRichText* box = scene.GetRichText();
+  ASSERT_NE(box, nullptr);
+  const auto settle = [&] {
+    for (int i = 0; i < 5000 && box->PendingFetches() > 0; ++i) {
+      queue.RunOnce();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return box->PendingFetches();
+  };
+  // A failed download registers nothing, and its thread ends.
+  EXPECT_EQ(box->LoadUrlImage({"far", "http://a.cn/p.bmp", true, {}}), 1);
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(GetResourceManager().FindImageRecord("far"), 0u);
+
+  desktop.body = TinyBmp();
+  EXPECT_EQ(box->LoadUrlImage({"far", "http://a.cn/p.bmp", true, {}}), 1);
+  EXPECT_EQ(GetResourceManager().FindImageRecord("far"), 0u);
+  EXPECT_EQ(settle(), 0);
+  EXPECT_NE(GetResourceManager().FindImageRecord("far"), 0u);
+  EXPECT_TRUE(std::filesystem::exists(scratch / "skins/TempImage/far.pps"));
+  // Registered now, and an address the box never opens: no download.
+  EXPECT_EQ(box->LoadUrlImage({"far", "http://a.cn/p.bmp", true, {}}), 1);
+  EXPECT_EQ(box->LoadUrlImage({"near", "file:///etc/passwd.bmp", true, {}}), 0);
+  EXPECT_EQ(box->PendingFetches(), 0);
+  EXPECT_EQ(desktop.fetched.size(), 2u);
+
+  // Fetches that go before their picture is handed back wait for the thread,
+  // and the picture is dropped.
+  int stored = 0;
+  {
+    ChatImageFetches fetches([&](const UrlImageRequest&, DownloadedImage) { ++stored; });
+    fetches.Start({"gone", "http://a.cn/p.bmp", false, {}});
+  }
+  queue.RunUntilIdle();
+  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(GetResourceManager().FindImageRecord("gone"), 0u);
 }
 
 }  // namespace
