@@ -121,7 +121,8 @@ void ScoreBoardView::paintEvent(QPaintEvent*) {
     const bool selected = index == tabs_.Selected();
     QPolygon polygon;
     for (const ScoreBoardTabs::Point& p : tabs_.Trapezoid(index)) polygon << QPoint(p.x, p.y);
-    painter.setPen(Qt::NoPen);
+    // Filled, and outlined with the plain black pen.
+    painter.setPen(Qt::black);
     painter.setBrush(ToQColor(selected ? kSelectedColour : kUnselectedColour));
     painter.drawPolygon(polygon);
     painter.setPen(Qt::white);

@@ -37,6 +37,23 @@ TEST(ScoreBoardView, TheScoreTabGoesBackToTheAdvertOnceTheCursorHasLeftAndTheTim
   EXPECT_FALSE(view.IsTabTimerRunning()) << "nothing is left to watch";
 }
 
+TEST(ScoreBoardView, TheTabsAreFilledAndOutlinedInBlack) {
+  qt_test::OffscreenApp();
+  platform::UiThreadLoop loop;
+  HookGameApp app(true);
+  ScoreBoardView view(app);
+  view.resize(240, 147);
+  view.show();
+  const QImage shot = view.grab().toImage();
+  const QRgb fills[] = {qRgb(0x66, 0x70, 0x9B), qRgb(0x54, 0x64, 0x89)};  // selected, other
+  for (int tab : {0, 1}) {
+    const auto corners = view.Tabs().Trapezoid(tab);
+    const int middle = (corners[1].x + corners[2].x) / 2;
+    EXPECT_EQ(shot.pixel(middle, 0) | 0xFF000000, qRgb(0, 0, 0)) << "tab " << tab << "'s top edge";
+    EXPECT_EQ(shot.pixel(middle, 2) | 0xFF000000, fills[tab]) << "tab " << tab << " under its edge";
+  }
+}
+
 TEST(ScoreBoardView, TheAdvertPageShowsUnderTabZeroAndGoesOnlyToTheLobbysListedDomains) {
   qt_test::OffscreenApp();
   platform::UiThreadLoop loop;
