@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,9 +21,12 @@ SoundSettingsDialog::SoundSettingsDialog(GameSettings& copy, QWidget* parent)
   buttons->button(QDialogButtonBox::Cancel)->setText(platform::ToQString("取消"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* group = new QGroupBox(platform::ToQString("游戏设置"), this);
+  auto* switches = new QVBoxLayout(group);
+  switches->addWidget(effects_);
+  switches->addWidget(music_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(effects_);
-  layout->addWidget(music_);
+  layout->addWidget(group);
   layout->addWidget(buttons);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include "platform/qt/qt_text.h"
 #include "tests/platform/qt/offscreen_app.h"
 
 namespace {
@@ -14,6 +16,11 @@ TEST(SoundSettingsDialog, OkWritesTheSwitchesAsZeroOrOneAndCancelKeepsTheCopy) {
   GameSettings copy = original;
   {
     SoundSettingsDialog dialog(copy);
+    // Both switches in the one group of the game's settings.
+    const auto* group = qobject_cast<const QGroupBox*>(dialog.Effects().parentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), platform::ToQString("游戏设置"));
+    EXPECT_EQ(dialog.Music().parentWidget(), group);
     EXPECT_FALSE(dialog.Effects().isChecked());
     EXPECT_TRUE(dialog.Music().isChecked());
     dialog.Effects().setChecked(true);
