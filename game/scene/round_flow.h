@@ -61,6 +61,8 @@ class RoundFlow : public RoundFlowPart {
   void DrawTargetAndTime();
   void StartFieldTick();
   void StopFieldTick();
+  // A player's name as it may stand in chat markup: names come from outside.
+  std::string ChatName(int chair) const;
   void ShowResultText(const RoundResultRecord& result);
   void ShowHitRate(const RoundResultRecord& result);
   bool SeatWon(int chair, const RoundResultRecord& result) const;

@@ -239,13 +239,13 @@ void RoundFlow::OnTableMessage(const ReceivedGameMessage& message) {
   switch (message.Code) {
     case GM_PLAYER_RETURNED:
       if (const auto* seat = std::get_if<SeatRecord>(&message.Payload)) {
-        client.ShowChatNotice(Notice("<c=%d>[系统]<c=%d>%s重新回到了游戏!\r\n", game_.Seats().PlayerName(seat->Seat)));
+        client.ShowChatNotice(Notice("<c=%d>[系统]<c=%d>%s重新回到了游戏!\r\n", ChatName(seat->Seat)));
         game_.Plays().ResetSeat(seat->Seat);
       }
       return;
     case GM_PLAYER_DROPPED:
       if (const auto* seat = std::get_if<SeatRecord>(&message.Payload)) {
-        client.ShowChatNotice(Notice("<c=%d>[系统]<c=%d>%s掉线了!\r\n", game_.Seats().PlayerName(seat->Seat)));
+        client.ShowChatNotice(Notice("<c=%d>[系统]<c=%d>%s掉线了!\r\n", ChatName(seat->Seat)));
       }
       return;
     case GM_CONNECTION_LOST:
@@ -263,7 +263,7 @@ void RoundFlow::OnTableMessage(const ReceivedGameMessage& message) {
         for (int chair = 0; chair < kSeatCount; ++chair) {
           const bool on = online->Online[chair] != 0;
           std::snprintf(text, sizeof text, on ? "       <c=%d>%s<c=%d>[在线]\r\n" : "       <c=%d>%s<c=%d>[离线]\r\n",
-                        kPlayerNoticeColour, game_.Seats().PlayerName(chair).c_str(), on ? 255 : 65280);
+                        kPlayerNoticeColour, ChatName(chair).c_str(), on ? 255 : 65280);
           notice += text;
         }
         client.ShowChatNotice(notice);

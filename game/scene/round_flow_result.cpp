@@ -7,6 +7,7 @@
 #include "engine/core/entity.h"
 #include "engine/render/canvas_entity.h"
 #include "engine/ui/button_image.h"
+#include "engine/ui/chat_markup_escape.h"
 #include "engine/ui/number_display.h"
 #include "game/game_limits.h"
 #include "game/scene/hook_game.h"
@@ -58,6 +59,8 @@ void RoundFlow::OnGameOver(const RoundResultRecord& result) {
   if (game.LevelMode == 2 && game.ObjectCount <= 1) game_.Field().StartBossFall();
 }
 
+std::string RoundFlow::ChatName(int chair) const { return EscapeChatMarkup(game_.Seats().PlayerName(chair)); }
+
 void RoundFlow::ShowResultText(const RoundResultRecord& result) {
   GameScene& scene = game_.Scene();
   TableStateRecord& state = scene.GetTableState();
@@ -68,7 +71,7 @@ void RoundFlow::ShowResultText(const RoundResultRecord& result) {
   } else {
     const int winner = result.RankOrder[0];
     std::snprintf(line, sizeof line, "【第%d局】胜利：<c=255>%s <>\r\n", state.RoundNo,
-                  game_.Seats().PlayerName(IsSeat(winner) ? winner : -1).c_str());
+                  ChatName(IsSeat(winner) ? winner : -1).c_str());
   }
   std::string text = line;
   game_.Client().ShowRoundResultInPlayerList(result);
@@ -77,7 +80,7 @@ void RoundFlow::ShowResultText(const RoundResultRecord& result) {
     // The order comes from the server: a word that names no chair names no line.
     if (!IsSeat(chair)) continue;
     std::snprintf(line, sizeof line, "<c=%d>%-12s  得分:%-4d  命中率#r%d#b%%\r\n", 0xFF0000,
-                  game_.Seats().PlayerName(chair).c_str(), result.SeatScore[chair],
+                  ChatName(chair).c_str(), result.SeatScore[chair],
                   HitRate(result.SeatHits[chair], result.SeatTries[chair]));
     text += line;
   }

@@ -219,6 +219,21 @@ TEST_F(RelayedMessages, TableMessages) {
   EXPECT_NE(client.notices.back().find("[离线]"), std::string::npos);
 }
 
+// A name is the player's own choice: in the chat notices it stays text, so it
+// can neither colour the line nor become a link or a download.
+TEST_F(RelayedMessages, NamesInTheNoticesAreText) {
+  client.players[1].name = "<url_load=http://127.0.0.1:9/a.gif>#r乙";
+  PlayRound();
+  const std::string shown = "#<url_load=http://127.0.0.1:9/a.gif#>##r乙";
+  Relay(GM_PLAYER_DROPPED, SeatRecord{1});
+  Relay(GM_PLAYER_RETURNED, SeatRecord{1});
+  Relay(GM_ONLINE_QUERY, OnlineQueryRecord{{1, 1, 1}});
+  ASSERT_EQ(client.notices.size(), 3u);
+  for (const std::string& notice : client.notices) {
+    EXPECT_NE(notice.find(shown), std::string::npos) << notice;
+  }
+}
+
 TEST_F(RelayedMessages, BadIndicesAreDroppedWithOneLogLine) {
   PlayRound();
   const TableStateRecord before = state;
