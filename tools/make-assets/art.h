@@ -9,10 +9,16 @@
 #include "tools/make-assets/catalogue.h"
 #include "tools/make-assets/paint.h"
 
+// The column of a miner picture that the catalogue's hot spot puts where the
+// seat stands the miner (the picture's centre): the miner is drawn on it.
+inline constexpr double kMinerSpotX = 48;
 // Where the seat's rope starts inside a miner picture (the winch drum), in
-// picture pixels: 21 left of and 12 above the feet, which the catalogue's hot
-// spot puts where the seat stands the miner.
-inline constexpr double kMinerDrumX = 27, kMinerDrumY = 84;
+// picture pixels: 21 left of and 12 above the feet.
+inline constexpr double kMinerDrumX = kMinerSpotX - 21, kMinerDrumY = 84;
+
+// The round clock's picture: the clock face in its left 40 columns, the
+// digits' panel right of it.
+inline constexpr int kClockFaceWidth = 40;
 
 struct ArtFrame {
   cairo_t* cr;

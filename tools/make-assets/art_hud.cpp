@@ -163,7 +163,15 @@ void Halo(const ArtFrame& f) {
 
 void Clock(const ArtFrame& f) {
   cairo_t* cr = f.cr;
-  const double cx = f.w / 2.0, cy = f.h / 2.0 + 1, r = f.w / 2.0 - 3;
+  // The panel the round clock's digits stand on (the picture lies under
+  // them, its centre 17 px left of theirs), and a ticking clock left of it.
+  RoundedRect(cr, kClockFaceWidth, 5, f.w - kClockFaceWidth - 2, f.h - 10, 8);
+  SetColour(cr, Hex(0x3A2410), 0.75);
+  cairo_fill_preserve(cr);
+  SetColour(cr, Hex(0xC08850));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  const double cx = kClockFaceWidth / 2.0, cy = f.h / 2.0 + 1, r = kClockFaceWidth / 2.0 - 3;
   for (int s : {-1, 1}) {  // bells
     Ellipse(cr, cx + s * r * 0.7, cy - r * 0.85, 5, 4);
     FillShaded(cr, Hex(0xE04030), cx - r, cy - r - 5, 2 * r, 1);
@@ -235,9 +243,11 @@ void ResultBox(const ArtFrame& f) {
   }
   SetColour(cr, Hex(0x8A6A48), 0.7);
   cairo_set_line_width(cr, 1);
+  // The lines end right of the last column: the restart button stands on
+  // the board's right part, 192 px right of its centre.
   for (int row = 0; row < 4; ++row) {
     cairo_move_to(cr, 60, 166 + row * 40);
-    cairo_line_to(cr, w - 60, 166 + row * 40);
+    cairo_line_to(cr, heads[2] + 50, 166 + row * 40);
   }
   cairo_stroke(cr);
 }

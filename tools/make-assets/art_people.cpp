@@ -68,11 +68,12 @@ void Winch(cairo_t* cr, double crank) {
 
 void Miner(cairo_t* cr, const Look& look, const Pose& pose) {
   const double y = pose.bob;
-  const double hipX = 62, hipY = 76 + y;
+  // The head stands over the hot spot's column, the body a pixel right of it.
+  const double hipX = kMinerSpotX + 1, hipY = 76 + y;
   // Legs and boots.
-  Limb(cr, hipX - 5, hipY, 56, 93, 7, look.overalls);
-  Limb(cr, hipX + 5, hipY, 70, 93, 7, look.overalls);
-  for (double x : {54.0, 71.0}) {
+  Limb(cr, hipX - 5, hipY, hipX - 6, 93, 7, look.overalls);
+  Limb(cr, hipX + 5, hipY, hipX + 8, 93, 7, look.overalls);
+  for (double x : {hipX - 8, hipX + 9}) {
     RoundedRect(cr, x - 6, 90, 12, 6, 2.5);
     FillShaded(cr, Hex(0x4A2A18), x - 6, 88, 12, 0.8);
   }
@@ -185,9 +186,10 @@ void MinerArt(const ArtFrame& f) {
   Pose p;
   const double crank = pose == "pull" ? t * 2 : 0.6;
   const double crankX = kMinerDrumX + 12 * std::cos(crank), crankY = kMinerDrumY + 12 * std::sin(crank);
+  const double hip = kMinerSpotX + 1;
   p.handLx = crankX;
   p.handLy = crankY;
-  p.handRx = 50;
+  p.handRx = hip - 12;
   p.handRy = 70;
   p.crank = crank;
   if (pose == "breathe" || pose == "blink") {
@@ -201,23 +203,23 @@ void MinerArt(const ArtFrame& f) {
     p.mouth = 3;
   } else if (pose == "win") {
     p.bob = -std::fabs(std::sin(t)) * 6;
-    p.handLx = 44;
+    p.handLx = hip - 18;
     p.handLy = 24 + p.bob;
-    p.handRx = 80;
+    p.handRx = hip + 18;
     p.handRy = 24 + p.bob;
     p.mouth = 1;
   } else if (pose == "lose") {
     p.bob = 2;
-    p.handLx = 50;
+    p.handLx = hip - 12;
     p.handLy = 80;
-    p.handRx = 74;
+    p.handRx = hip + 12;
     p.handRy = 80;
     p.mouth = 2;
     p.tears = f.frame % 2 == 0;
     p.headDrop = 3 + std::sin(t);
     p.eyesClosed = true;
   } else if (pose == "ready") {
-    p.handRx = 84;
+    p.handRx = hip + 22;
     p.handRy = 34 + std::sin(t) * 6;  // waving
     p.mouth = 1;
   }

@@ -99,9 +99,11 @@ void Scene(const ArtFrame& f) {
 void Frame(const ArtFrame& f) {
   cairo_t* cr = f.cr;
   const double w = f.w, h = f.h;
-  // A bevelled timber frame; the play area inside stays clear.
+  // A bevelled timber frame; the play area inside stays clear. Its top rail
+  // is a thin lath: the seats' name labels stand 15 px below the area's top.
+  const double side = 8, top = 4;
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_rectangle(cr, 8, 8, w - 16, h - 16);
+  cairo_rectangle(cr, side, top, w - 2 * side, h - top - side);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   SetColour(cr, Hex(0x6A4020));
   cairo_fill(cr);
@@ -110,11 +112,11 @@ void Frame(const ArtFrame& f) {
   SetColour(cr, Hex(0xC08850));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  cairo_rectangle(cr, 8.5, 8.5, w - 17, h - 17);
+  cairo_rectangle(cr, side + 0.5, top + 0.5, w - 2 * side - 1, h - top - side - 1);
   SetColour(cr, Hex(0x3A2010));
   cairo_stroke(cr);
-  for (double x : {4.0, w - 4}) {
-    for (double y : {4.0, h - 4}) {
+  for (double x : {side / 2, w - side / 2}) {
+    for (double y : {2 * side, h - side / 2}) {
       Ellipse(cr, x, y, 3, 3);
       SetColour(cr, Hex(0xD8C8A0));
       cairo_fill(cr);

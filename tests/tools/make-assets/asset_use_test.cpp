@@ -12,6 +12,8 @@
 #include "client/game_client_app.h"
 #include "engine/core/engine_clock.h"
 #include "engine/render/text_renderer.h"
+#include "engine/ui/button_image.h"
+#include "engine/ui/number_display.h"
 #include "engine/resource/resource_manager.h"
 #include "engine/sound/sound_library.h"
 #include "engine/sound/sound_player.h"
@@ -42,17 +44,42 @@
 
 namespace {
 
+// The frame the player sees now.
+QImage Drawn(GameScene& scene) {
+  scene.Draw();
+  QImage image(scene.GetDeviceWidth(), scene.GetDeviceHeight(), QImage::Format_ARGB32);
+  PixelBuffer target{image.bits(), image.width(), image.height()};
+  scene.Present(target);
+  return image;
+}
+
 // The frame the player sees now, saved for a person to look at.
 void SaveFrame(GameScene& scene, const char* name) {
   const char* dir = std::getenv("HG_TEST_OUTPUT");
   if (dir == nullptr || *dir == 0) return;
-  scene.Draw();
-  std::vector<uint8_t> pixels(size_t(scene.GetDeviceWidth()) * scene.GetDeviceHeight() * 4);
-  PixelBuffer target{pixels.data(), scene.GetDeviceWidth(), scene.GetDeviceHeight()};
-  scene.Present(target);
   QDir().mkpath(QString::fromLocal8Bit(dir));
-  QImage(pixels.data(), target.width, target.height, target.width * 4, QImage::Format_ARGB32)
-      .save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+  Drawn(scene).save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// The box of what an entity draws (the frame with it against the frame
+// without it) over its first `rows` rows of ink. Empty when it draws nothing.
+QRect InkOf(GameScene& scene, Entity& e, int rows = 1 << 20) {
+  const QImage with = Drawn(scene);
+  e.Hide();
+  e.Refresh();
+  const QImage without = Drawn(scene);
+  e.Show();
+  e.Refresh();
+  QRect ink;
+  int top = -1;
+  for (int y = 0; y < with.height() && (top < 0 || y < top + rows); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      if (top < 0) top = y;
+      ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
 }
 
 std::vector<std::string> MissedInUtf8() {
@@ -281,6 +308,108 @@ TEST(AssetUse, TheRopeStartsAtTheSeatedMinersWinchDrum) {
   round.Run(300);
   expectDrumAtRope("firing");
   SaveFrame(round.scene, "assets_rope_at_drum");
+}
+
+// The play area's frame leaves the seats' names readable: the made frame's
+// top rail ends above the first row a name label draws.
+TEST(AssetUse, TheSeatsNameStandsBelowTheFramesTopRail) {
+  MadeRound round;
+  round.Enter(RoundParameters{});
+  round.Run(200);
+  const MinerSeat* seat = round.game.Seats().Seat(0);
+  ASSERT_NE(seat, nullptr);
+  Entity* label = seat->Label();
+  ASSERT_NE(label, nullptr);
+  const QRect name = InkOf(round.scene, *label);
+  ASSERT_FALSE(name.isEmpty()) << "the own seat's label shows its name";
+  const EngineImage* frame = GetResourceManager().GetImageByName("Gui游戏边框");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->BytesPerPixel(), 4);
+  // The rail's depth in the name's columns, read from the frame's alpha.
+  const PlayAreaOffset offset = round.scene.Offset();
+  int rail = 0;
+  for (int x = name.left(); x <= name.right(); ++x) {
+    int y = 0;
+    while (y < frame->height && frame->pixels[(size_t(y) * frame->width + (x - offset.x)) * 4 + 3] != 0) ++y;
+    rail = std::max(rail, y);
+  }
+  EXPECT_GT(rail, 0);
+  EXPECT_GE(name.top(), offset.y + rail) << "the name's first row over the rail";
+}
+
+// The miner stands where his seat puts him: his helmet's middle is the hot
+// spot's column, 11 px right of the seat's anchor and of its name.
+TEST(AssetUse, TheSeatedMinerStandsOnHisSeatsSpot) {
+  MadeRound round;
+  round.Enter(RoundParameters{});
+  round.Run(200);
+  round.scene.World().PostMessage(kEvReadyButton, MessageData{});
+  round.Run(6000);  // breathing, the hands low
+  const MinerSeat* seat = round.game.Seats().Seat(0);
+  ASSERT_NE(seat, nullptr);
+  Entity* miner = seat->Character();
+  ASSERT_NE(miner, nullptr);
+  // The helmet: the top 14 rows of what the miner draws.
+  const QRect helmet = InkOf(round.scene, *miner, 14);
+  ASSERT_FALSE(helmet.isEmpty());
+  EXPECT_NEAR(helmet.left() + (helmet.width() - 1) / 2.0, seat->Anchor()->GetX() + 11, 1.5) << "the helmet's middle";
+}
+
+// The round clock's digits stand on the clock picture's panel, right of its
+// clock face and inside the picture.
+TEST(AssetUse, TheRoundClocksDigitsStandOnItsPanel) {
+  MadeRound round;
+  round.Enter(RoundParameters{});
+  round.Run(200);
+  round.scene.World().PostMessage(kEvReadyButton, MessageData{});
+  round.Run(6000);
+  NumberDisplay* clock = round.scene.RoundClock();
+  ASSERT_NE(clock, nullptr);
+  const Entity* anchor = clock->GetAnchor();
+  const PictureRef plate = RegisteredPicture("Gui时钟");
+  const Entity* picture = nullptr;
+  for (unsigned i = 0; i < anchor->GetChildCount(); ++i) {
+    const Entity* child = anchor->GetChild(i);
+    if (child != nullptr && child->GetWidth() == plate.width && child->GetHeight() == plate.height) picture = child;
+  }
+  ASSERT_NE(picture, nullptr);
+  int shown = 0;
+  for (int i = 0; i < 3; ++i) {
+    const Entity* digit = clock->GetDigit(i);
+    if (digit == nullptr || !digit->IsVisible()) continue;
+    ++shown;
+    EXPECT_GE(digit->GetLeft(), picture->GetLeft() + kClockFaceWidth) << "digit " << i << " over the face";
+    EXPECT_LE(digit->GetLeft() + digit->GetWidth(), picture->GetLeft() + picture->GetWidth()) << "digit " << i;
+    EXPECT_GE(digit->GetTop(), picture->GetTop()) << "digit " << i;
+    EXPECT_LE(digit->GetTop() + digit->GetHeight(), picture->GetTop() + picture->GetHeight()) << "digit " << i;
+  }
+  EXPECT_EQ(shown, 3) << "a round's seconds in three digits";
+}
+
+// The result box's restart button stands on the board's plain right part:
+// no line of the table runs under it.
+TEST(AssetUse, TheRestartButtonStandsClearOfTheResultTable) {
+  MadeRound round;
+  round.Enter(RoundParameters{});
+  round.Run(200);
+  round.scene.World().PostMessage(kEvShowResultBox, MessageData{});
+  round.Run(3000);  // faded in
+  ASSERT_NE(round.scene.RestartButton(), nullptr);
+  Entity* face = round.scene.RestartButton()->GetPicture();
+  ASSERT_NE(face, nullptr);
+  const QRect button = InkOf(round.scene, *face);
+  ASSERT_FALSE(button.isEmpty());
+  face->Hide();
+  face->Refresh();
+  SaveFrame(round.scene, "assets_result_box_under_restart");
+  const QImage under = Drawn(round.scene);
+  // The board's fill changes from row to row only.
+  for (int y = button.top(); y <= button.bottom(); ++y) {
+    for (int x = button.left(); x <= button.right(); ++x) {
+      ASSERT_EQ(under.pixel(x, y), under.pixel(button.left(), y)) << "something drawn under the button at " << x
+                                                                   << "," << y;
+    }
+  }
 }
 
 TEST(AssetUse, AMissInTheGameCodeIsRecorded) {
