@@ -40,6 +40,9 @@ MainFrame::MainFrame(HookGameApp& app, SkinEngine& engine, HookGameSkinManager& 
       skins_(skins),
       frame_(static_cast<HookGameFrame*>(&Frame())) {
   app_.SetPortraitImageLists(&portraits_);
+  // Through the lobby the portraits load as the table is entered; alone, the
+  // own row's must be there before the list is first filled.
+  if (app_.IsStandalone()) app_.LoadPlayerPortraits();
   CreatePanes();
   AttachScene();
   app_.SetMainWindow(Frame().handle());

@@ -115,6 +115,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   QRect input, send;  // in the chat pane
   std::vector<QRect> icons;  // the bar's four icon buttons, in the chat pane
   std::vector<std::pair<QString, bool>> playerRows;  // name, bold
+  std::vector<bool> rowPortraits;
   const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
     window = &shown;
     driver = std::make_unique<Driver>(std::vector<Driver::Step>{
@@ -146,6 +147,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
           for (int row = 0; row < players.rowCount(); ++row) {
             const QModelIndex cell = players.index(row, 0);
             playerRows.emplace_back(cell.data().toString(), cell.data(Qt::FontRole).value<QFont>().bold());
+            rowPortraits.push_back(!cell.data(Qt::DecorationRole).value<QPixmap>().isNull());
           }
           shot.image = window->grab().toImage();
           shot.outerSplitter = window->Outer().mapTo(window, QPoint(0, 0));
@@ -208,6 +210,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   }
   // Alone, the list holds the own player, in bold.
   EXPECT_EQ(playerRows, (std::vector<std::pair<QString, bool>>{{platform::ToQString("我"), true}}));
+  EXPECT_EQ(rowPortraits, std::vector<bool>{true}) << "the own row shows its portrait";
   // The right column starts right after the 5-pixel bar.
   EXPECT_EQ(rightLeft, paneLeft + paneWidth + SkinSplitterWnd::kBarSize);
 }
