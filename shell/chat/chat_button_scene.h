@@ -55,6 +55,8 @@ class ChatButtonScene : public WindowScene {
   void SetBackgroundFile(const std::string& path);
 
   ImageButton* GetButton(ChatBarCommand command) const;
+  // The picture drawn under the buttons; 0 for none.
+  uint32_t GetBackgroundPicture() const { return backgroundPicture_; }
 
  private:
   void DrawBackground();

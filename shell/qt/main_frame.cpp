@@ -90,6 +90,7 @@ void MainFrame::CreatePanes() {
   players_ = new PlayerView(app_, *this, &portraits_);
   inner_->AddPane(players_, kOver);
   chat_ = new ChatView(app_, *this);
+  chat_->LoadControlBarBackground(skins_.GetSkinFolder());
   inner_->AddPane(chat_, kOver);
   for (SkinSplitterWnd* splitter : {outer_, inner_}) {
     splitter->SetBarStyle(kSplitterStyle);

@@ -27,6 +27,7 @@
 #include "client/qt/column_list_ctrl.h"
 #include "client/qt/table_pane_view.h"
 #include "engine/core/entity.h"
+#include "engine/resource/resource_manager.h"
 #include "engine/ui/button_image.h"
 #include "game/scene/hook_game.h"
 #include "game/scene/miner_seat.h"
@@ -114,6 +115,7 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   std::vector<int> rightHeights;
   QRect input, send;  // in the chat pane
   std::vector<QRect> icons;  // the bar's four icon buttons, in the chat pane
+  uint32_t barPicture = 0, packBarPicture = 0;  // under the chat's buttons; the chat pack's own
   std::vector<std::pair<QString, bool>> playerRows;  // name, bold
   std::vector<bool> rowPortraits;
   const int status = RunHookGame(2, argv, [&](MainFrame& shown) {
@@ -141,6 +143,8 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
                                                      face->GetWidth(), face->GetHeight());
           };
           send = barRect(kChatBarSend);
+          barPicture = window->Chat()->ButtonScene().GetBackgroundPicture();
+          packBarPicture = GetResourceManager().FindImageRecord("lq聊天框皮肤");
           for (ChatBarCommand command : {kChatBarFaces, kChatBarClear, kChatBarScreenshot, kChatBarComplaint})
             icons.push_back(barRect(command));
           const QAbstractItemModel& players = window->PlayerPane().List().Model();
@@ -201,6 +205,9 @@ TEST_P(HookGameProgram, PlaysAStandaloneRoundThroughItsWindowAndEndsWithZero) {
   EXPECT_TRUE(send.top() <= input.bottom() && input.top() <= send.bottom()) << "one row";
   EXPECT_LE(send.right(), chatWidth - 1);
   EXPECT_LE(send.bottom(), chatHeight - 1);
+  // The skin's bar picture under the chat's buttons, in place of the pack's.
+  EXPECT_NE(barPicture, 0u);
+  EXPECT_NE(barPicture, packBarPicture);
   // The icon buttons stand above the input's row, each whole inside the pane.
   ASSERT_EQ(icons.size(), 4u);
   for (const QRect& icon : icons) {
