@@ -188,6 +188,9 @@ TEST_F(ChatViewTest, EnterInTheInputSubmitsAndThePickerOpensPagesAndSendsACode) 
   view.OnGameEntered();
   RunFor(50);
   view.Input().setEditText(QStringLiteral("你好"));
+  QKeyEvent elsewhere(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.findChild<ChatTextWindowView*>(), &elsewhere);
+  EXPECT_TRUE(app.connection.chats.empty()) << "Enter outside the input submits nothing";
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(view.Input().lineEdit(), &enter);
   EXPECT_EQ(app.connection.chats, std::vector<std::string>{"你好"});
