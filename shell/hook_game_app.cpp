@@ -85,16 +85,21 @@ void HookGameApp::ApplyGameSettings() {
 }
 
 void HookGameApp::ResumeOrRelogin() {
-  if (IsStandalone() || resuming_) return;
+  if (!IsStandalone() && ResyncOrRelogin()) scene_.World().PostMessage(kEvStartRound, MessageData{});
+}
+
+bool HookGameApp::ResyncOrRelogin() {
+  if (IsStandalone()) return true;
+  if (resuming_) return false;
   resuming_ = true;
-  if (connection_.ResyncGameData()) {
-    scene_.World().PostMessage(kEvStartRound, MessageData{});
-  } else {
+  const bool resynced = connection_.ResyncGameData();
+  if (!resynced) {
     ShowMessageBox("您的网络出现了异常，请重新登录大厅。", 65, 10);
     CloseConnection();
     CloseMainWindow();
   }
   resuming_ = false;
+  return resynced;
 }
 
 void HookGameApp::StoreRoundResult(std::span<const uint8_t> tableModelPart) {

@@ -81,6 +81,10 @@ class HookGameApp : public GameClientApp, public HookGameConnectionHost, public 
 
   // HookGameConnectionHost.
   void ResumeOrRelogin() override;
+  // The table's state asked for again (once); on failure the player is told
+  // and the window closes. True when the round may start or resume with it;
+  // false too while another resync is under way.
+  bool ResyncOrRelogin();
   // The own average the round's delay samples give.
   int32_t GetAverageNetworkDelayMs() const override { return scene_.DelayAverage(); }
 

@@ -30,12 +30,7 @@ bool HookGameClient::SendReady(std::string& refusal) { return app_.Connection().
 
 void HookGameClient::ShowInformation(const std::string& text) { app_.ShowMessageBox(text, 0x40, 30); }
 
-bool HookGameClient::ResumeOrRelogin() {
-  if (app_.IsStandalone()) return true;
-  const bool resynced = app_.Connection().ResyncGameData();
-  if (!resynced) app_.ResumeOrRelogin();
-  return resynced;
-}
+bool HookGameClient::ResumeOrRelogin() { return app_.ResyncOrRelogin(); }
 
 void HookGameClient::BringMainWindowToFront() { app_.BringMainWindowToFront(); }
 void HookGameClient::CloseMainWindow() { app_.CloseMainWindow(); }

@@ -8,14 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "client/client_startup_services.h"
 #include "client/game_frame.h"
+#include "client/game_requests.h"
 #include "game/game_message_codes.h"
 #include "platform/clock.h"
 #include "platform/message_target.h"
 #include "platform/path.h"
 #include "platform/thread_queue.h"
+#include "tests/client/game_server_peer.h"
+#include "tests/net/frame_test_util.h"
+#include "tests/net/loopback_peer.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -145,6 +150,30 @@ TEST_F(AppOnQueue, AFailedResyncShowsOneBoxAndClosesTheWindowAsTheProgram) {
   EXPECT_EQ(watched.boxes.seconds, std::vector<uint32_t>{10});
   EXPECT_EQ(watched.window.codes, std::vector<uint32_t>{WM_CLOSE});
   EXPECT_EQ(watched.window.wparams, std::vector<uintptr_t>{kCloseByProgram});
+}
+
+// The round asks for the table's state again: a refused resync asks the server
+// once, not a second time before the player is told.
+TEST_F(AppOnQueue, TheRoundsResyncAsksOnceAndARefusalEndsTheGame) {
+  WatchedApp watched(false);
+  nettest::LoopbackPeer peer(nettest::GameCodec());
+  std::thread server;
+  int resyncs = 0;
+  clienttest::ServeConnection(watched.app.Connection(), queue.id(), peer, server, [&](nettest::LoopbackPeer& p) {
+    SourceRecord source;
+    MessageRecord request;
+    while (p.NextRequest(source, request)) {
+      if (request.header.code == REQ_RESYNC_GAME) ++resyncs;
+      if (source.wantsResponse) p.SendAnswer(source.messageId, 0, {});
+    }
+  });
+  HookGameClient client(watched.app);
+  EXPECT_FALSE(client.ResumeOrRelogin());
+  queue.RunOnce();
+  server.join();
+  EXPECT_EQ(resyncs, 1);
+  EXPECT_EQ(watched.boxes.texts, std::vector<std::string>{"您的网络出现了异常，请重新登录大厅。"});
+  EXPECT_EQ(watched.window.codes, std::vector<uint32_t>{WM_CLOSE});
 }
 
 // The round's own 30 s guard ran out: the player is told why before the
