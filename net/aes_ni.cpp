@@ -1,11 +1,11 @@
 #include <immintrin.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include "net/aes_kernels.h"
 
 // Eight blocks are in flight at once so the AES unit's latency is hidden;
-// with VAES, sixteen in four 512-bit registers.
+// with VAES, sixteen in four 512-bit registers, the last step under masks.
 
 namespace {
 
@@ -75,17 +75,37 @@ WIDE_TARGET inline __m512i WideLastRound(__m512i b, __m512i k) {
 
 constexpr size_t kWideBlocks = 16;
 
-// Runs the whole steps of `blocks`; returns how many blocks it did.
-template <bool kEncrypt>
-WIDE_TARGET size_t RunWide(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
-  __m512i k[15];
-  for (int r = 0; r <= rounds; ++r) {
-    alignas(64) uint8_t four[64];
-    for (int lane = 0; lane < 4; ++lane) std::memcpy(four + 16 * lane, rk + 16 * r, 16);
-    k[r] = _mm512_load_si512(four);
+// The 64-bit halves of register `reg` (four blocks each) that hold one of `blocks` blocks.
+inline __mmask8 BlockMask(size_t blocks, int reg) {
+  size_t in = blocks > 4u * reg ? std::min<size_t>(blocks - 4u * reg, 4) : 0;
+  return static_cast<__mmask8>((1u << (2 * in)) - 1);
+}
+
+// The last 1 to 15 blocks in kRegs registers at once, loaded and stored under masks.
+template <bool kEncrypt, int kRegs>
+WIDE_TARGET void WideTail(const __m512i* k, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
+  __m512i b[kRegs];
+  __mmask8 m[kRegs];
+#pragma GCC unroll 4
+  for (int j = 0; j < kRegs; ++j) {
+    m[j] = BlockMask(blocks, j);
+    b[j] = _mm512_xor_si512(_mm512_maskz_loadu_epi64(m[j], in + 64 * j), k[0]);
   }
-  size_t done = 0;
-  for (; blocks - done >= kWideBlocks; done += kWideBlocks, in += 16 * kWideBlocks, out += 16 * kWideBlocks) {
+  for (int r = 1; r < rounds; ++r) {
+#pragma GCC unroll 4
+    for (int j = 0; j < kRegs; ++j) b[j] = WideRound<kEncrypt>(b[j], k[r]);
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < kRegs; ++j) _mm512_mask_storeu_epi64(out + 64 * j, m[j], WideLastRound<kEncrypt>(b[j], k[rounds]));
+}
+
+// Sixteen blocks a step in four registers, then the rest in one masked step,
+// so a run of any length ends without blocks waiting on each other.
+template <bool kEncrypt>
+WIDE_TARGET void RunWide(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
+  __m512i k[15];
+  for (int r = 0; r <= rounds; ++r) k[r] = _mm512_maskz_broadcast_i32x4(0xFFFF, Load(rk + 16 * r));
+  for (; blocks >= kWideBlocks; blocks -= kWideBlocks, in += 16 * kWideBlocks, out += 16 * kWideBlocks) {
     __m512i b0 = _mm512_xor_si512(_mm512_loadu_si512(in), k[0]);
     __m512i b1 = _mm512_xor_si512(_mm512_loadu_si512(in + 64), k[0]);
     __m512i b2 = _mm512_xor_si512(_mm512_loadu_si512(in + 128), k[0]);
@@ -99,7 +119,13 @@ WIDE_TARGET size_t RunWide(const uint8_t* rk, int rounds, const uint8_t* in, uin
     _mm512_storeu_si512(out + 128, WideLastRound<kEncrypt>(b2, k[rounds]));
     _mm512_storeu_si512(out + 192, WideLastRound<kEncrypt>(b3, k[rounds]));
   }
-  return done;
+  switch ((blocks + 3) / 4) {
+    case 1: WideTail<kEncrypt, 1>(k, rounds, in, out, blocks); break;
+    case 2: WideTail<kEncrypt, 2>(k, rounds, in, out, blocks); break;
+    case 3: WideTail<kEncrypt, 3>(k, rounds, in, out, blocks); break;
+    case 4: WideTail<kEncrypt, 4>(k, rounds, in, out, blocks); break;
+    default: break;
+  }
 }
 
 bool CpuHasVaes() {
@@ -109,8 +135,11 @@ bool CpuHasVaes() {
 template <bool kEncrypt>
 void RunBest(const uint8_t* rk, int rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
   static const bool wide = CpuHasVaes();
-  size_t done = wide && blocks >= kWideBlocks ? RunWide<kEncrypt>(rk, rounds, in, out, blocks) : 0;
-  Run<kEncrypt>(rk, rounds, in + 16 * done, out + 16 * done, blocks - done);
+  if (wide) {
+    RunWide<kEncrypt>(rk, rounds, in, out, blocks);
+  } else {
+    Run<kEncrypt>(rk, rounds, in, out, blocks);
+  }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
-// A large message goes out this many bytes of frames at a time.
+// A large message goes out in sends of whole frames of at most this many
+// bytes: a send just past a loopback segment (64 KiB) costs a second, tiny one.
 constexpr size_t kSendWindow = 64 * 1024;
 // Reads per wake-up: a peer that never stops sending must not keep the thread
 // from its queue (and so from a close). Polling is level-triggered, so the
@@ -294,11 +295,12 @@ NetSocket::RequestStatus NetSocket::Request(const SourceRecord& source, const Me
     // frames are never interleaved with another's.
     MessageFrameWriter writer(body, maxChunk_, id, waits, options.forceChecksum || checksumOn_);
     std::lock_guard<std::mutex> sending(sendLock_);
-    // A window's frames pass one more frame's length at most.
-    if (body.Size() > kSendWindow) sendFrames_.EnsureCapacity(kSendWindow + kFrameOverhead + maxChunk_);
+    // The writer stops once it has added this much, so its last frame ends within the window.
+    size_t fill = kSendWindow - (kFrameOverhead + static_cast<size_t>(maxChunk_)) + 1;
+    if (body.Size() > fill) sendFrames_.EnsureCapacity(kSendWindow);
     while (!writer.Done()) {
       sendFrames_.Reset();
-      writer.Append(context->frameSequence, sendFrames_, kSendWindow);
+      writer.Append(context->frameSequence, sendFrames_, fill);
       if (!SendAll(sendFrames_.Data(), sendFrames_.GetSize())) {
         BreakConnection();
         return RequestStatus::Failed;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,31 @@ TEST(AesCipher, KernelsAgreeOnLongRunsForEveryKeySize) {
     EXPECT_EQ(a, b) << nk;
     AesNiDecrypt(dec, nk + 6, b.data(), back.data(), 71);
     EXPECT_EQ(back, data) << nk;
+  }
+}
+
+// Every count of blocks, so each way a run ends (a whole step, four at a
+// time, the last one to three) is checked, and nothing is written past the run.
+TEST(AesCipher, KernelsAgreeOnEveryBlockCount) {
+  if (!CpuHasAesNi()) GTEST_SKIP() << "no AES instructions on this CPU";
+  std::mt19937 rng(9);
+  std::vector<uint8_t> key(16), data(16 * 40);
+  for (auto& b : key) b = static_cast<uint8_t>(rng());
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  uint8_t enc[240], dec[240];
+  AesExpandKey(key.data(), 4, enc, dec);
+  for (size_t blocks = 1; blocks <= 40; ++blocks) {
+    size_t n = 16 * blocks;
+    std::vector<uint8_t> a(n), b(n + 64, 0xEE), back(n + 64, 0xEE);
+    AesPortableEncrypt(enc, 10, data.data(), a.data(), blocks);
+    AesNiEncrypt(enc, 10, data.data(), b.data(), blocks);
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin())) << blocks;
+    AesNiDecrypt(dec, 10, b.data(), back.data(), blocks);
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + static_cast<long>(n), back.begin())) << blocks;
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + static_cast<long>(n), b.end()), std::vector<uint8_t>(64, 0xEE))
+        << blocks;
+    EXPECT_EQ(std::vector<uint8_t>(back.begin() + static_cast<long>(n), back.end()), std::vector<uint8_t>(64, 0xEE))
+        << blocks;
   }
 }
 
