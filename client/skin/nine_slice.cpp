@@ -1,18 +1,20 @@
 #include "client/skin/nine_slice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // The two edge widths along one direction, cut so they fit both lengths.
+// Worked out in 64 bits: a skin.ini may give any int as a margin.
 void FitEdges(int& first, int& second, int sourceLength, int targetLength) {
   first = std::max(first, 0);
   second = std::max(second, 0);
-  const int room = std::min(sourceLength, targetLength);
-  if (first + second > room) {
-    const int total = first + second;
-    first = room * first / total;
-    second = room - first;
+  const int64_t room = std::max(std::min(sourceLength, targetLength), 0);
+  const int64_t total = int64_t{first} + second;
+  if (total > room) {
+    first = static_cast<int>(room * first / total);
+    second = static_cast<int>(room - first);
   }
 }
 

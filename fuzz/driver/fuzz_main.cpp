@@ -178,6 +178,11 @@ class Mutator {
 
 }  // namespace
 
+// The undefined-behaviour checker's runtime ends the process without the
+// address checker's death callback; ending in an abort lets the signal
+// handler keep the input instead.
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
   double seconds = 0;
   uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

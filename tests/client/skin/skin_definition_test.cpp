@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "client/skin/nine_slice.h"
 #include "platform/file.h"
@@ -48,6 +49,8 @@ TEST(NineSliceTest, MarginsShrinkToFitAndEmptyPiecesAreLeftOut) {
       {{0, 0, 12, 12}, {4, 4, 4, 4}, {0, 0, 6, 20}, 6, {0, 0, 3, 4}},
       // Margins wider than the source are cut to it.
       {{0, 0, 4, 4}, {10, 0, 10, 0}, {0, 0, 40, 4}, 2, {0, 0, 2, 4}},
+      // A skin.ini's margins can be any int: they share the room all the same.
+      {{0, 0, 10, 10}, {INT_MAX, INT_MAX, INT_MAX, 0}, {0, 0, 40, 10}, 2, {0, 0, 5, 10}},
   };
   for (const Case& c : cases) {
     const auto pieces = NineSlice(c.source, c.margins, c.target);
