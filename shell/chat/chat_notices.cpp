@@ -18,6 +18,9 @@ bool LongEnough(std::span<const uint8_t> record, size_t needed, const char* what
   return false;
 }
 
+// The table as players count them, from 1; the server's number may be any int.
+long long ShownTableNo(const GameClientApp& app) { return static_cast<long long>(app.GetTableNo()) + 1; }
+
 }  // namespace
 
 std::string ChatNotices::Badge(int32_t userId) const {
@@ -87,23 +90,23 @@ void ChatNotices::ShowLookNotice(std::span<const uint8_t> record) {
 }
 
 void ChatNotices::ShowPlayerEntered(const PlayerRecord& record) {
-  sink_.AppendChatMarkup(platform::Format(" <c=%d>%s进入第%d桌 \r\n", kChatTableColour,
+  sink_.AppendChatMarkup(platform::Format(" <c=%d>%s进入第%lld桌 \r\n", kChatTableColour,
                                           EscapeChatMarkup(RecordText(record.UserName)).c_str(),
-                                          app_.GetTableNo() + 1));
+                                          ShownTableNo(app_)));
 }
 
 void ChatNotices::ShowPlayerLeft(const PlayerRecord& record) {
-  sink_.AppendChatMarkup(platform::Format(" <c=%d>%s离开第%d桌 \r\n", kChatTableColour,
+  sink_.AppendChatMarkup(platform::Format(" <c=%d>%s离开第%lld桌 \r\n", kChatTableColour,
                                           EscapeChatMarkup(RecordText(record.UserName)).c_str(),
-                                          app_.GetTableNo() + 1));
+                                          ShownTableNo(app_)));
 }
 
 void ChatNotices::ShowRandomSeat() {
-  sink_.AppendChatMarkup(platform::Format(" <c=255>您已经被随机分配到第%d桌\r\n", app_.GetTableNo() + 1));
+  sink_.AppendChatMarkup(platform::Format(" <c=255>您已经被随机分配到第%lld桌\r\n", ShownTableNo(app_)));
 }
 
 void ChatNotices::ShowWelcome() {
-  sink_.AppendChatMarkup(platform::Format(" 欢迎来到<s=180,c=%d,e=b>%s\n<> 您的位置： %s 第%d桌\r\n", kChatPlaceColour,
+  sink_.AppendChatMarkup(platform::Format(" 欢迎来到<s=180,c=%d,e=b>%s\n<> 您的位置： %s 第%lld桌\r\n", kChatPlaceColour,
                                           EscapeChatMarkup(app_.GetAreaName()).c_str(),
-                                          EscapeChatMarkup(app_.GetRoomName()).c_str(), app_.GetTableNo() + 1));
+                                          EscapeChatMarkup(app_.GetRoomName()).c_str(), ShownTableNo(app_)));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,16 @@ TEST_F(ChatNoticesTest, EachLineHasItsFormatWithNamesEscapedAndPeerTextRestricte
     ASSERT_EQ(sink.lines.size(), 1u) << c.line;
     EXPECT_EQ(sink.lines[0], c.line);
   }
+}
+
+// The server's table info may name any table: the shown number is one more, whatever it is.
+TEST_F(ChatNoticesTest, TheLastTableNumberIsShownPlusOne) {
+  ASSERT_TRUE(app.TakeTableInfo(NotifyBytes(64).Int(4, INT32_MAX)));
+  notices.ShowTableInfo();
+  notices.ShowPlayerLeft(app.PlayerSlot(0));
+  ASSERT_EQ(sink.lines.size(), 2u);
+  EXPECT_EQ(sink.lines[0], " <c=255>您已经被随机分配到第2147483648桌\r\n");
+  EXPECT_EQ(sink.lines[1], " <c=255>离开第2147483648桌 \r\n");
 }
 
 TEST_F(ChatNoticesTest, LinesThatHaveNothingToSayWriteNothing) {
