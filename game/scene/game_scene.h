@@ -139,6 +139,7 @@ class GameScene : public GameBase {
   // ---- Sprites, for the pieces that plug in. ----
   Entity* FieldSprite(int slot) const;
   Entity* NamePlate(int chair) const;
+  Entity* RankingTitle() const { return Find(rankingTitle_); }
   Entity* ResultBox() const { return Find(resultBox_); }
   // The hero intro's saucer, flying in onto its base with the mode banner
   // riding on it; in play the boss is its slot's field sprite.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/make-assets/art.h"
 #include "tools/make-assets/art_shared.h"
@@ -149,12 +150,31 @@ void Glyph(const ArtFrame& f) {
 
 // --- the HUD -------------------------------------------------------------------------
 
+// A rounded plate with its text; on a plate taller than wide (a tab beside
+// what it names) the characters stand one under another.
 void Label(const ArtFrame& f) {
   cairo_t* cr = f.cr;
-  RoundedRect(cr, 1, 1, f.w - 2, f.h - 2, f.h / 2.0 - 1);
+  const bool upright = f.h > f.w;
+  const double across = upright ? f.w : f.h;
+  RoundedRect(cr, 1, 1, f.w - 2, f.h - 2, across / 2.0 - 1);
   FillShaded(cr, Hex(0x7A3A10), 0, 0, f.w, 1.5);
-  DrawText(cr, f.entry.Arg(0), f.w / 2.0, f.h / 2.0, f.h * 0.62, Hex(0xFFE080), TextAlign::kCentre, true, 2,
-           Hex(0x3A1A00));
+  const std::string& text = f.entry.Arg(0);
+  if (!upright) {
+    DrawText(cr, text, f.w / 2.0, f.h / 2.0, f.h * 0.62, Hex(0xFFE080), TextAlign::kCentre, true, 2, Hex(0x3A1A00));
+    return;
+  }
+  std::vector<std::string> characters;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    characters.push_back(text.substr(i, n));
+    i += n;
+  }
+  const double size = f.w * 0.7, pitch = f.h / double(characters.size());
+  for (size_t i = 0; i < characters.size(); ++i) {
+    DrawText(cr, characters[i], f.w / 2.0, pitch * (i + 0.5), size, Hex(0xFFE080), TextAlign::kCentre, true, 2,
+             Hex(0x3A1A00));
+  }
 }
 
 void Halo(const ArtFrame& f) {

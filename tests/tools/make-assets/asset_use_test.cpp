@@ -412,6 +412,21 @@ TEST(AssetUse, TheRestartButtonStandsClearOfTheResultTable) {
   }
 }
 
+// The ranking title is a tab left of the name plates, level with the middle
+// one: it covers none of their names.
+TEST(AssetUse, TheRankingTitleStandsLeftOfTheNamePlates) {
+  MadeRound round;
+  round.Enter(RoundParameters{});
+  round.Run(200);
+  const Entity* title = round.scene.RankingTitle();
+  ASSERT_NE(title, nullptr);
+  for (int chair = 0; chair < 3; ++chair) {
+    const Entity* plate = round.scene.NamePlate(chair);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_LE(title->GetLeft() + title->GetWidth(), plate->GetLeft()) << "over the plate of chair " << chair;
+  }
+}
+
 TEST(AssetUse, AMissInTheGameCodeIsRecorded) {
   Made();
   ClearMissedLookups();
