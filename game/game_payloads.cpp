@@ -34,12 +34,17 @@ const char* FindRangeFault(const ScoreRecord& r) {
   return IsMineralKindOrNone(r.Kind) ? nullptr : "kind";
 }
 
-const char* FindRangeFault(const DynamiteRecord& r) { return IsSeat(r.Seat) ? nullptr : "seat"; }
+const char* FindRangeFault(const DynamiteRecord& r) {
+  if (!IsSeat(r.Seat)) return "seat";
+  return IsWithinFieldReach(r.X) && IsWithinFieldReach(r.Y) ? nullptr : "position";
+}
 
 const char* FindRangeFault(const SpawnRecord& r) {
   for (int i = 0; i < 5; ++i) {
     if (!IsSlotOrNone(r.Slots[i])) return "slot";
-    if (r.Slots[i] >= 0 && FindRangeFault(r.Objects[i])) return "object kind";
+    if (r.Slots[i] >= 0) {
+      if (const char* fault = FindRangeFault(r.Objects[i])) return fault;
+    }
   }
   return nullptr;
 }
@@ -53,7 +58,9 @@ const char* FindRangeFault(const RopeCutRecord& r) {
   for (int i = 0; i < 2; ++i) {
     if (!IsSeat(r.Seats[i])) return "seat";
     if (!IsSlotOrNone(r.Slots[i])) return "slot";
-    if (r.Slots[i] >= 0 && FindRangeFault(r.Objects[i])) return "object kind";
+    if (r.Slots[i] >= 0) {
+      if (const char* fault = FindRangeFault(r.Objects[i])) return fault;
+    }
   }
   return nullptr;
 }

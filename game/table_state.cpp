@@ -5,7 +5,11 @@
 #include "game/mineral_catalogue.h"
 
 const char* FindRangeFault(const FieldObject& object) {
-  return IsMineralKindOrNone(object.Kind) ? nullptr : "object Kind";
+  if (!IsMineralKindOrNone(object.Kind)) return "object Kind";
+  if (object.Kind == -1) return nullptr;  // a free slot's other words are never read
+  if (!IsWithinFieldReach(object.X) || !IsWithinFieldReach(object.Y)) return "object position";
+  if (object.Speed > kMaxWalkSpeed) return "object Speed";
+  return object.WalkPhase >= 0 && object.WalkPhase < kWalkCycleSteps ? nullptr : "object WalkPhase";
 }
 
 const char* FindRangeFault(const TableStateRecord& record) {

@@ -39,6 +39,15 @@ static_assert(offsetof(FieldObject, Speed) == 24);
 static_assert(offsetof(FieldObject, WalkPhase) == 28);
 static_assert(offsetof(FieldObject, Catchable) == 32);
 
+// How far off the play area an object may stand, how fast it may walk a
+// 30 ms step and the length of its walk cycle: no server goes near them, and
+// beyond them the scene's sums would pass the int range.
+inline constexpr int32_t kFieldReach = 1 << 20;
+inline constexpr int32_t kMaxWalkSpeed = 1 << 10;
+inline constexpr int32_t kWalkCycleSteps = 160;
+constexpr bool IsWithinFieldReach(int32_t v) { return v >= -kFieldReach && v <= kFieldReach; }
+
+// The kind, and for an object in its slot the position, speed and walk phase.
 const char* FindRangeFault(const FieldObject& object);
 
 struct GameStateRecord {

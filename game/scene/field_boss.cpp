@@ -67,16 +67,18 @@ int FieldObjects::BossStep() {
   const int steps = elapsed > 0 ? RoundHalfAway(static_cast<double>(elapsed) / kStepMs) : 0;
   bossAngle_ = game.HeroVariant != 0 ? 0 : std::fmod(bossAngle_ + steps, 360.0);
   boss.WalkPhase += steps;
-  const int distance = steps * boss.Speed;
+  // A long pause at full speed would take the sum past int before the clamp.
+  const int64_t distance = int64_t{steps} * boss.Speed;
+  int64_t x = boss.X, y = boss.Y;
   switch (game.BossDirection) {
-    case 0: boss.Y -= distance; break;
-    case 1: boss.Y += distance; break;
-    case 2: boss.X -= distance; break;
-    case 3: boss.X += distance; break;
+    case 0: y -= distance; break;
+    case 1: y += distance; break;
+    case 2: x -= distance; break;
+    case 3: x += distance; break;
     default: break;
   }
-  boss.X = std::clamp(boss.X, kMinX, kMaxX);
-  boss.Y = std::clamp(boss.Y, kMinY, kMaxY);
+  boss.X = static_cast<int32_t>(std::clamp<int64_t>(x, kMinX, kMaxX));
+  boss.Y = static_cast<int32_t>(std::clamp<int64_t>(y, kMinY, kMaxY));
   DrawBossAndRiders();
   return -1;
 }

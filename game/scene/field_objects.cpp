@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kStillZ = 3000;
 constexpr int kMovingZ = 2999;
-constexpr int kWalkCycle = 160;
+constexpr int kWalkCycle = kWalkCycleSteps;
 constexpr int kStepMs = 30;
 constexpr uint32_t kKeyColour = 0xFF00FF;
 constexpr int kFrameTimeForShake = 20;

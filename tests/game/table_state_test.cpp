@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "game/round_result.h"
@@ -102,6 +103,12 @@ TEST(TableStateRecords, IndexWordsOutOfRangeAreRefused) {
       {"caught kind 38", [](TableStateRecord& t) { t.Seats[1].CaughtKind = 38; }},
       {"gem slot -1", [](TableStateRecord& t) { t.Seats[0].GemSlots[2] = -1; }},
       {"unterminated title", [](TableStateRecord& t) { std::memset(t.Game.LevelTitle, 'a', 32); }},
+      // Past these the scene's sums of positions and steps would leave int.
+      {"object beyond the field's reach", [](TableStateRecord& t) { t.Game.Objects[1] = {0, kFieldReach + 1}; }},
+      {"object below the field's reach", [](TableStateRecord& t) { t.Game.Objects[1] = {0, 0, -kFieldReach - 1}; }},
+      {"walker too fast", [](TableStateRecord& t) { t.Game.Objects[1] = {.Kind = 0, .Speed = 0x64000000}; }},
+      {"walk phase 160", [](TableStateRecord& t) { t.Game.Objects[1] = {.Kind = 0, .WalkPhase = 160}; }},
+      {"walk phase -1", [](TableStateRecord& t) { t.Game.Objects[1] = {.Kind = 0, .WalkPhase = -1}; }},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -116,6 +123,8 @@ TEST(TableStateRecords, IndexWordsOutOfRangeAreRefused) {
   edges.Game.Objects[0].Kind = 37;
   edges.Seats[0].CaughtKind = 36;
   edges.Seats[0].GemSlots[0] = 13;
+  edges.Game.Objects[1] = {.Kind = 0, .X = -kFieldReach, .Y = kFieldReach, .Speed = kMaxWalkSpeed, .WalkPhase = 159};
+  edges.Game.Objects[2] = {.Kind = -1, .X = INT32_MAX, .Speed = INT32_MAX, .WalkPhase = -5};  // a free slot
   TableStateRecord read;
   EXPECT_TRUE(ReadRecord(RecordBytes(edges), read));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/number_display.h"
@@ -142,6 +143,21 @@ TEST_F(FieldTest, HeroBossWalksWithinItsClampsSyncsAtTheWallAndFalls) {
   RunFor(300);
   EXPECT_GT(b.Y, y);
   EXPECT_EQ((b.Y - y) % ((905 - y) / 60), 0);
+}
+
+// A table state may carry a last-move stamp from long ago: the steps since
+// then take the boss to the wall, however many they are.
+TEST_F(FieldTest, ABossUnmovedSinceLongAgoStopsAtTheWall) {
+  FieldObject boss{36, 390, 500, MineralCatalogue[36].Radius, 0, 0, 40, 0, 1};
+  PlayRound(2, {boss});
+  RunFor(3000);
+  FieldObject& b = state.Game.Objects[0];
+  state.Game.BossDirection = 3;
+  b.X = 390;
+  b.WalkPhase = 0;
+  b.LastMoveMs = INT32_MIN;
+  RunFor(30);
+  EXPECT_EQ(b.X, 780);
 }
 
 }  // namespace
