@@ -2,7 +2,9 @@
 // test from a configuration in its own scratch folder. A test is skipped only
 // when its proxy program is not installed.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -198,12 +200,15 @@ TEST_F(RealProxy, DanteRefusedTarget) {
 // ---- dante: SOCKS5 with user and password of a system account -----------
 
 // A system account that exists for one test; dante checks its password.
+// Test runs of other builds on the same machine use the same account, so it
+// is made and removed under a lock the system drops if the run is killed.
 class SystemAccount {
  public:
   static constexpr const char* kName = "hgproxytest";
   static constexpr const char* kPassword = "Hook-s3cret";
 
-  SystemAccount() {
+  SystemAccount() : lock_(open("/tmp/hgproxytest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
     Run(std::string("/usr/sbin/userdel ") + kName);  // left over from an interrupted run
     made_ = Run(std::string("/usr/sbin/useradd --system --no-create-home --shell /usr/sbin/nologin ") +
                 kName) &&
@@ -211,6 +216,7 @@ class SystemAccount {
   }
   ~SystemAccount() {
     if (made_) Run(std::string("/usr/sbin/userdel ") + kName);
+    if (lock_ >= 0) close(lock_);
   }
   bool made() const { return made_; }
 
@@ -218,6 +224,7 @@ class SystemAccount {
   static bool Run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
   }
+  int lock_;
   bool made_ = false;
 };
 
