@@ -1,5 +1,6 @@
 #include "client/skin/skin_definition.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/file.h"
@@ -10,7 +11,9 @@ namespace {
 
 constexpr size_t kValueSize = 260;
 
-// Up to `count` blank-separated decimal numbers; nothing unless all are there.
+int Metric(int value) { return std::clamp(value, 0, kMaxSkinMetric); }
+
+// Up to `count` blank-separated decimal numbers, each a metric; nothing unless all are there.
 std::optional<std::vector<int>> ReadNumbers(const platform::IniFile& ini, const char* section,
                                             const char* key, size_t count) {
   const std::optional<std::string> value = ini.Find(section, key);
@@ -22,7 +25,7 @@ std::optional<std::vector<int>> ReadNumbers(const platform::IniFile& ini, const 
     if (i >= value->size()) return std::nullopt;
     const size_t start = i;
     while (i < value->size() && (*value)[i] != ' ') ++i;
-    numbers.push_back(platform::ParseInt(std::string_view(*value).substr(start, i - start)));
+    numbers.push_back(Metric(platform::ParseInt(std::string_view(*value).substr(start, i - start))));
   }
   return numbers;
 }
@@ -95,7 +98,7 @@ std::optional<SkinDefinition> LoadSkinDefinition(std::string_view skinIniPath) {
   if (auto m = ReadNumbers(ini, "Frame", "CaptionMargins", 2)) {
     skin.caption.margins = {(*m)[0], 0, (*m)[1], 0};
   }
-  skin.captionHeight = ini.GetInt("Frame", "CaptionHeight", skin.captionHeight);
+  skin.captionHeight = Metric(ini.GetInt("Frame", "CaptionHeight", skin.captionHeight));
   skin.captionText = ReadColor(ini, "Frame", "CaptionText");
   skin.captionButtons = ReadImage(ini, skin.folder, "Frame", "CaptionButtons", nullptr, {}, kSkinStateCount,
                                   kCaptionButtonCount);
@@ -107,7 +110,7 @@ std::optional<SkinDefinition> LoadSkinDefinition(std::string_view skinIniPath) {
   skin.button = ReadImage(ini, skin.folder, "Button", "Image", "Margins", {3, 3, 3, 3}, kSkinStateCount, 1);
   skin.buttonText = ReadColor(ini, "Button", "Text");
 
-  skin.scrollBarWidth = ini.GetInt("ScrollBar", "Width", skin.scrollBarWidth);
+  skin.scrollBarWidth = Metric(ini.GetInt("ScrollBar", "Width", skin.scrollBarWidth));
   skin.scrollTrack = ReadImage(ini, skin.folder, "ScrollBar", "Track", "TrackMargins", {2, 2, 2, 2}, 1, 1);
   skin.scrollThumb =
       ReadImage(ini, skin.folder, "ScrollBar", "Thumb", "ThumbMargins", {3, 3, 3, 3}, kSkinStateCount, 1);

@@ -46,6 +46,10 @@ constexpr int kSkinStateCount = 4;
 enum class CaptionButton { kMenu = 0, kMinimise = 1, kMaximise = 2, kRestore = 3, kClose = 4 };
 constexpr int kCaptionButtonCount = 5;
 
+// Sizes and margins are held between 0 and this many pixels: the windows add
+// and subtract them, and a skin.ini may give any int.
+constexpr int kMaxSkinMetric = 4096;
+
 enum class ScrollArrow { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 
 struct SkinColors {

@@ -126,6 +126,20 @@ TEST_F(SkinDefinitionTest, ReadsTheKeysAndFilesOfTheSkinFolder) {
   EXPECT_FALSE(skin->BitmapResource("").has_value());
 }
 
+// The windows add and subtract these: any int a skin.ini gives is held to 0..4096.
+TEST_F(SkinDefinitionTest, SizesAndMarginsAreHeldToTheirRange) {
+  const std::string ini = Write("skin.ini",
+                                "[Frame]\r\nBorderMargins=-1 5000 3 4\r\nCaptionHeight=2147483647\r\n"
+                                "CaptionButtonSize=-5 99999999999\r\n[ScrollBar]\r\nWidth=-20\r\n");
+  const std::optional<SkinDefinition> skin = LoadSkinDefinition(ini);
+  ASSERT_TRUE(skin.has_value());
+  EXPECT_EQ(skin->border.margins, (SkinMargins{0, kMaxSkinMetric, 3, 4}));
+  EXPECT_EQ(skin->captionHeight, kMaxSkinMetric);
+  EXPECT_EQ(skin->captionButtonWidth, 0);
+  EXPECT_EQ(skin->captionButtonHeight, kMaxSkinMetric);
+  EXPECT_EQ(skin->scrollBarWidth, 0);
+}
+
 TEST(SkinFolderTest, FolderWithItsSeparator) {
   EXPECT_EQ(SkinFolderOf("C:\\game\\skins\\skin1\\skin.ini"), "C:\\game\\skins\\skin1\\");
   EXPECT_EQ(SkinFolderOf("skin.ini"), "");
