@@ -14,6 +14,9 @@ constexpr size_t kBlock = AesCipher::kBlock;
 // the data length. The data follows it.
 constexpr size_t kPlainHead = StageHeader::kSize + MessageHeader::kSize + 4;
 static_assert(kPlainHead == 3 * kBlock);
+// How far past the deciphered data its room is fetched: about one chunk, so a
+// large message's cold memory arrives while the chunk before is deciphered.
+constexpr size_t kPrefetch = 4096;
 
 // A cipher stage that DecodeBody deciphers with AES (as AesTransform takes the
 // received flags with the backward direction added).
@@ -103,7 +106,10 @@ void BodyAssembler::DecipherBlocks(const uint8_t* blocks, size_t count) {
   size_t direct = nextBlock_ < inMessage ? std::min(count, inMessage - nextBlock_) : 0;
   if (direct != 0) {
     size_t at = kBlock * nextBlock_ - kPlainHead;
-    message_.data.resize(at + kBlock * direct);
+    size_t end = at + kBlock * direct;
+    message_.data.resize(end);
+    size_t ahead = std::min(message_.data.capacity(), end + kPrefetch);
+    for (size_t line = end; line < ahead; line += 64) __builtin_prefetch(message_.data.data() + line, 1);
     cipher_->DecryptEcb(blocks, kBlock * direct, message_.data.data() + at);
     nextBlock_ += direct;
   }
