@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (sanitizers on) and runs every test.
 # Extra arguments go to ctest, e.g. `scripts/test.sh -L net`; without them the
-# platform, network and client tests then run again under the thread checker,
+# tests whose code crosses threads (the tsan preset's) run again under the thread checker,
 # and every fuzz target replays its regression inputs and runs briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
