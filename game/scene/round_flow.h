@@ -53,6 +53,9 @@ class RoundFlow : public RoundFlowPart {
   NetworkDelay& Delay() { return delay_; }
   int TimeUpCounter() const { return timeUpCounter_; }
   const RoundResultRecord& LastResult() const { return result_; }
+  // The result of a flying-saucer round whose hero round is due: the result
+  // box presses the start button by itself.
+  bool NextRoundStartsByItself() const;
 
  private:
   // Spawn pacing and the field tick start; the field, seats and canvases are placed.

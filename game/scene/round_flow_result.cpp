@@ -152,7 +152,9 @@ void RoundFlow::ShowResultBox() {
   scene.ShowEntity(box, 1);
   if (ImageButton* restart = scene.RestartButton()) scene.ShowControl(restart->GetControl(), 1);
   scene.QueueFade(box, 0.04, 1.0, 0, 0, 0, MessageData{}, 0, 0);
-  if (scene.GetGameState().LevelMode == 2 && result.HeroPending != 0) {
-    scene.QueueWait(5000, kEvReadyButton, MessageData{}, 0, 0);
-  }
+  if (NextRoundStartsByItself()) scene.QueueWait(5000, kEvReadyButton, MessageData{}, 0, 0);
+}
+
+bool RoundFlow::NextRoundStartsByItself() const {
+  return game_.Scene().GetGameState().LevelMode == 2 && result_.HeroPending != 0;
 }

@@ -212,7 +212,8 @@ std::string TestControl::StateLine() const {
   return "phase=" + phase + " round=" + std::to_string(scene.GetTableState().RoundNo) +
          " chair=" + std::to_string(scene.GetOwnChair()) + " looker=" + (app.IsLookerOn() ? "1" : "0") +
          " clock=" + std::to_string(clock != nullptr ? clock->GetValue() : 0) +
-         " autoplay=" + (app.Game().Round().IsAutoPlay() ? "1" : "0") + " board=" + List(board) +
+         " autoplay=" + (app.Game().Round().IsAutoPlay() ? "1" : "0") +
+         " follows=" + (app.Game().Round().NextRoundStartsByItself() ? "1" : "0") + " board=" + List(board) +
          " rounds=" + std::to_string(frame_.ScoreBoard().Scores().RoundCount()) + " score=" + List(score) +
          " silver=" + List(silver) + " tries=" + List(tries) + " chat=" + List(chat) + " people=" + List(names) +
          " box=" + List(boxes);

@@ -48,6 +48,7 @@ class TestControl : public QObject {
   //           fully shown)
   //   round   the table's round number; chair, the own chair; looker 0 or 1
   //   clock   the round clock's seconds; autoplay 0 or 1
+  //   follows 1 when the result shown starts the next round by itself
   //   board   the score board's total per chair 0-2 (empty: no player)
   //   rounds  the score board's round columns
   //   score, silver  the player list's cells per chair 0-2

@@ -3,7 +3,8 @@
 // presses start, a short round (the room ini's length) plays to its time-up,
 // the result reaches every client with the same money on the score board
 // and in the player list of all three, and a second round starts and ends;
-// then every window closes and the launcher ends with nothing left behind.
+// then every window closes and the launcher ends with nothing left behind
+// (after the hero round too when the second round's field calls one).
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,15 @@ TEST_F(TableRound, ThreeClientsPlayARoundToTheSameResultAndStartTheNext) {
       kRoundMs + 30000));
   ShotAll("5_second_result");
   for (int i = 1; i < kClients; ++i) EXPECT_EQ(states[i]->at("board"), states[0]->at("board"));
+  // A flying-saucer second round is followed by its hero round, which starts
+  // by itself a few seconds into the result: that one is played out as well.
+  if (e2e::First(*states[0], "follows") == "1") {
+    ASSERT_TRUE(AllReach(
+        [](const e2e::ControlState& s) {
+          return e2e::First(s, "rounds") == "3" && PhaseIs(s, {"result"}) && e2e::First(s, "follows") == "0";
+        },
+        kRoundMs + 40000));
+  }
   SendAll("close");
   EXPECT_EQ(run.WaitForExit(*launcher, 20s), std::optional<int>(0)) << "the launcher ends with its last client";
   EXPECT_TRUE(run.StopEverything()) << "no process is left behind";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "engine/ui/button_image.h"
@@ -19,15 +20,15 @@ constexpr uint32_t kKeyDown = 0x28;
 constexpr int kCatchPhase = 30;
 constexpr int kCatchReach = 250;
 
-class StandaloneHeroRound : public RoundTest {
+// The game's own round follows rounds the rules played before, each started
+// at its tick (the tick seeds the level's draw).
+class RulesRoundsFirst : public RoundTest {
  protected:
-  StandaloneHeroRound() {
-    // Two rounds of the rules before the game's own: a standard one, then at
-    // the tick that draws it the normal saucer level, which the hero one follows.
+  void StartAfter(std::initializer_list<uint32_t> ruleTicks, uint32_t startTick) {
     auto entry = std::make_unique<PlayerEntry>();
     entry->userKey = 77;
     rules.SeatPlayer(0, std::move(entry));
-    for (uint32_t tick : {1000u, 1007u}) {
+    for (uint32_t tick : ruleTicks) {
       clock->SetTick(tick);
       int chair = -1;
       EXPECT_EQ(rules.StartWithSeatedChairs(chair, {}), kStartOk);
@@ -35,7 +36,7 @@ class StandaloneHeroRound : public RoundTest {
       rules.BuildResult(result);
       rules.EndRound(result);
     }
-    clock->SetTick(100000);
+    clock->SetTick(startTick - 205);
     RoundParameters params;
     params.baseScoreArgument = 10;
     game.PlayStandalone(rules, 77, params);
@@ -44,9 +45,35 @@ class StandaloneHeroRound : public RoundTest {
     PressReady(*scene.StartButton());
   }
 
-  int BossSlot() { return game.Field().BossSlot(); }
   bool ClockVisible() const { return scene.RoundClock()->GetAnchor()->IsVisible(); }
 };
+
+class StandaloneHeroRound : public RulesRoundsFirst {
+ protected:
+  // A standard round, then at the tick that draws it the normal saucer
+  // level, which the hero one follows.
+  StandaloneHeroRound() { StartAfter({1000u, 1007u}, 100205); }
+
+  int BossSlot() { return game.Field().BossSlot(); }
+};
+
+// The normal saucer round's result starts its hero round by itself; the hero
+// round's result waits for the player.
+TEST_F(RulesRoundsFirst, ASaucerRoundsResultStartsTheHeroRoundByItself) {
+  StartAfter({1000u}, 1007);
+  ASSERT_TRUE(scene.IsRoundRunning());
+  ASSERT_EQ(state.Game.LevelMode, 2);
+  ASSERT_TRUE(rules.HeroToggle()) << "the hero round is due next";
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    rules.Game().RoundLengthMs = state.Game.RoundLengthMs = 20000;
+    ASSERT_TRUE(RunUntil([&] { return !scene.IsRoundRunning(); }, 120000, 50));
+    ASSERT_TRUE(RunUntil([&] { return scene.ResultBox()->IsVisible(); }, 2500));
+    EXPECT_EQ(game.Round().NextRoundStartsByItself(), round == 1);
+    RunFor(6000, 50);
+    EXPECT_EQ(scene.IsRoundRunning(), round == 1);
+  }
+}
 
 TEST_F(StandaloneHeroRound, TheBossWalksWithinItsBoundsSyncsAndTheRoundEndsAtItsTime) {
   ASSERT_TRUE(scene.IsRoundRunning());
