@@ -1,3 +1,4 @@
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <algorithm>
@@ -128,8 +129,12 @@ WIDE_TARGET void RunWide(const uint8_t* rk, int rounds, const uint8_t* in, uint8
   }
 }
 
+// VAES is bit 9 of ECX in CPUID leaf 7, asked directly: clang's
+// __builtin_cpu_supports does not know the name.
 bool CpuHasVaes() {
-  return CpuHasAesNi() && __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f");
+  unsigned a, b, c, d;
+  return CpuHasAesNi() && __builtin_cpu_supports("avx512f") && __get_cpuid_count(7, 0, &a, &b, &c, &d) &&
+         (c & bit_VAES) != 0;
 }
 
 template <bool kEncrypt>
