@@ -9,11 +9,14 @@
 #include "tools/make-assets/catalogue.h"
 #include "tools/make-assets/paint.h"
 
-// The column of a miner picture that the catalogue's hot spot puts where the
-// seat stands the miner (the picture's centre): the miner is drawn on it.
-inline constexpr double kMinerSpotX = 48;
-// Where the seat's rope starts inside a miner picture (the winch drum), in
-// picture pixels: 21 left of and 12 above the feet.
+// A miner picture, in picture pixels. The miner is drawn on its centre
+// column. The catalogue's hot spot, which the seat puts 11 px right of its
+// anchor, lies 14 px right of that: the miner stands under his name, his
+// arrow and his crown, in the middle of the ice block of a frozen seat.
+inline constexpr double kMinerFigureX = 48;
+inline constexpr double kMinerSpotX = kMinerFigureX + 14;
+// Where the seat's rope starts (the winch drum, in front of the miner): 21
+// left of and 12 above the hot spot.
 inline constexpr double kMinerDrumX = kMinerSpotX - 21, kMinerDrumY = 84;
 
 // The round clock's picture: the clock face in its left 40 columns, the

@@ -68,8 +68,8 @@ void Winch(cairo_t* cr, double crank) {
 
 void Miner(cairo_t* cr, const Look& look, const Pose& pose) {
   const double y = pose.bob;
-  // The head stands over the hot spot's column, the body a pixel right of it.
-  const double hipX = kMinerSpotX + 1, hipY = 76 + y;
+  // The head stands over the picture's centre column, the body a pixel right of it.
+  const double hipX = kMinerFigureX + 1, hipY = 76 + y;
   // Legs and boots.
   Limb(cr, hipX - 5, hipY, hipX - 6, 93, 7, look.overalls);
   Limb(cr, hipX + 5, hipY, hipX + 8, 93, 7, look.overalls);
@@ -186,7 +186,7 @@ void MinerArt(const ArtFrame& f) {
   Pose p;
   const double crank = pose == "pull" ? t * 2 : 0.6;
   const double crankX = kMinerDrumX + 12 * std::cos(crank), crankY = kMinerDrumY + 12 * std::sin(crank);
-  const double hip = kMinerSpotX + 1;
+  const double hip = kMinerFigureX + 1;
   p.handLx = crankX;
   p.handLy = crankY;
   p.handRx = hip - 12;
@@ -223,8 +223,8 @@ void MinerArt(const ArtFrame& f) {
     p.handRy = 34 + std::sin(t) * 6;  // waving
     p.mouth = 1;
   }
-  Winch(cr, p.crank);
   Miner(cr, look, p);
+  Winch(cr, p.crank);
 }
 
 void Frozen(const ArtFrame& f) {

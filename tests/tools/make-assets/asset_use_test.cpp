@@ -337,22 +337,28 @@ TEST(AssetUse, TheSeatsNameStandsBelowTheFramesTopRail) {
   EXPECT_GE(name.top(), offset.y + rail) << "the name's first row over the rail";
 }
 
-// The miner stands where his seat puts him: his helmet's middle is the hot
-// spot's column, 11 px right of the seat's anchor and of its name.
-TEST(AssetUse, TheSeatedMinerStandsOnHisSeatsSpot) {
+// The miner stands where his seat lays its signs out for him: his helmet's
+// middle is the column of the ice block that a frozen seat puts over him,
+// under his name and his arrow.
+TEST(AssetUse, TheSeatedMinerStandsUnderHisNameInHisIceBlock) {
   MadeRound round;
   round.Enter(RoundParameters{});
   round.Run(200);
   round.scene.World().PostMessage(kEvReadyButton, MessageData{});
   round.Run(6000);  // breathing, the hands low
-  const MinerSeat* seat = round.game.Seats().Seat(0);
+  MinerSeat* seat = round.game.Seats().Seat(0);
   ASSERT_NE(seat, nullptr);
   Entity* miner = seat->Character();
   ASSERT_NE(miner, nullptr);
   // The helmet: the top 14 rows of what the miner draws.
   const QRect helmet = InkOf(round.scene, *miner, 14);
   ASSERT_FALSE(helmet.isEmpty());
-  EXPECT_NEAR(helmet.left() + (helmet.width() - 1) / 2.0, seat->Anchor()->GetX() + 11, 1.5) << "the helmet's middle";
+  const double middle = helmet.left() + (helmet.width() - 1) / 2.0;
+  seat->SetFrozen();
+  const Entity* ice = seat->FrozenPicture();
+  ASSERT_NE(ice, nullptr);
+  EXPECT_NEAR(middle, ice->GetX(), 1.5) << "the helmet's middle against the ice block's";
+  EXPECT_NEAR(middle, seat->Anchor()->GetX(), 4) << "the helmet's middle against the name's";
 }
 
 // The round clock's digits stand on the clock picture's panel, right of its
