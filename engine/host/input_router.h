@@ -67,8 +67,9 @@ class InputRouter : public EngineNode, public HoverStateSource, public SceneRout
   void SetHoverDelay(uint32_t ms) { hoverDelay_ = ms; }
 
   // Cursors: made current and shown through the sink; ApplyCursor shows the
-  // current one again. A resource cursor is the cursor table's entry whose
-  // key is the id in decimal; an unknown one leaves the cursor as it is.
+  // current one again. By name: the cursor table's entry of that key, else the
+  // system cursor of that name. A resource cursor is the cursor table's entry
+  // whose key is the id in decimal; an unknown one leaves the cursor as it is.
   void SetCursorByName(const char* name) override;
   void SetCursorById(uint32_t resourceId) override;
   void ApplyCursor();

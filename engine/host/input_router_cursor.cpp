@@ -1,4 +1,5 @@
-// The router's cursor: a system cursor by name or a loaded cursor picture.
+// The router's cursor: a loaded cursor picture, by its name or its id, or a
+// system cursor by name.
 
 #include <string>
 
@@ -6,8 +7,15 @@
 
 void InputRouter::SetCursorByName(const char* name) {
   if (name == nullptr) return;
-  cursorName_ = name;
-  cursorPicture_.reset();
+  // A cursor the scene loaded under this name (the game's own arrow) before
+  // a system cursor of the name.
+  if (ResourceManager::CursorHandle loaded = ::GetResourceManager().FindCursor(name)) {
+    cursorPicture_ = std::move(loaded);
+    cursorName_.clear();
+  } else {
+    cursorName_ = name;
+    cursorPicture_.reset();
+  }
   ApplyCursor();
 }
 

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "engine/resource/resource_manager.h"
 #include "router_fixture.h"
+#include "tests/platform/picture_fixtures.h"
 
 namespace {
 
@@ -77,6 +79,24 @@ TEST_F(RouterTest, CursorIsMadeCurrentAndShownAgainOnRequest) {
   Recorder* a = Object(50, 50, {});
   a->SetCursorByName("IDC_WAIT");
   EXPECT_EQ(sink.shown.back(), "IDC_WAIT");
+}
+
+// A cursor the scene loaded under a name is what that name shows (the game
+// loads its arrow so and makes it current by the name); a name that no
+// loaded cursor has stays a system cursor.
+TEST_F(RouterTest, ANameShowsTheCursorLoadedUnderIt) {
+  platform_test::ScratchDir scratch;
+  const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+  scratch.Write("arrow.cur", picture_fixtures::MakeCur(4, 4, pixels, 1, 1));
+  const ResourceManager::CursorHandle arrow =
+      GetResourceManager().LoadCursor(scratch.path() + "arrow.cur", "router test arrow", false);
+  ASSERT_NE(arrow, nullptr);
+  RecordingSink sink;
+  router->SetCursorSink(&sink);
+  router->SetCursorByName("router test arrow");
+  router->ApplyCursor();
+  router->SetCursorByName("IDC_HAND");
+  EXPECT_EQ(sink.shown, (std::vector<std::string>{"picture", "picture", "IDC_HAND"}));
 }
 
 }  // namespace
