@@ -332,7 +332,7 @@ int ScriptInstance::Operate(const ScriptStatement& s) {
 }
 
 int ScriptInstance::CheckResultLength(const TypedValue& result) {
-  if (result.Length() <= kMaxOperatorText) return status_;
+  if (result.TextFitsIn(kMaxOperatorText)) return status_;
   return Fail(platform::Format("An operation made a text of more than %zu bytes", kMaxOperatorText));
 }
 

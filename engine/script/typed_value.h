@@ -53,6 +53,9 @@ class TypedValue {
     return text_;
   }
   size_t Length() const { return GetText().size(); }
+  // Length() <= n, without writing a number's text: one still to be written
+  // is never longer than 11 bytes, so n must be at least that.
+  bool TextFitsIn(size_t n) const { return pending_ != kWritten || text_.size() <= n; }
   uint8_t Type() const { return type_; }
   uint8_t Flag() const { return flag_; }
   bool IsUnset() const { return type_ == TV_UNSET; }
