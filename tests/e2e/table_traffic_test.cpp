@@ -21,6 +21,9 @@ constexpr int kEnterMs = 60000;
 constexpr int kRoundMs = 8000;
 // The round's intro, its play time and the result's arrival, with room for a loaded machine.
 constexpr int kRoundEndMs = 4000 + kRoundMs + 30000;
+// The leave must fall within the round: the screenshots, the two boxes and the
+// client's end can take longer than a short round on a loaded machine.
+constexpr int kLeaveRoundMs = 30000;
 // The chat's flood guard lets one line through every two seconds.
 constexpr auto kChatGap = std::chrono::milliseconds(2200);
 
@@ -124,7 +127,7 @@ TEST(TableTraffic, AChatLineReachesTheOthersAndAHostileOneStaysPlainText) {
 }
 
 TEST(TableTraffic, APlayerLeavesMidRoundTheOthersFinishItAndItsLobbyIsTold) {
-  NetTable table("leave", 0, kRoundMs, 180s);
+  NetTable table("leave", 0, kLeaveRoundMs, 200s);
   ASSERT_TRUE(table.StartPlayers());
   ASSERT_NO_FATAL_FAILURE(PlayRound(table));
   table.Shots("playing");
@@ -140,7 +143,7 @@ TEST(TableTraffic, APlayerLeavesMidRoundTheOthersFinishItAndItsLobbyIsTold) {
   EXPECT_NE(exit.find(" user=" + std::to_string(table.UserId(2)) + " table=1 chair=2 "), std::string::npos) << exit;
 
   for (int seat : {0, 1}) EXPECT_TRUE(Shows(table, seat, "chat", table.Name(2) + Utf8(u8"掉线了")));
-  for (int seat : {0, 1}) EXPECT_TRUE(InPhase(table, seat, "result", kRoundEndMs));
+  for (int seat : {0, 1}) EXPECT_TRUE(InPhase(table, seat, "result", kRoundEndMs - kRoundMs + kLeaveRoundMs));
   table.Shots("result");
   // Once the round is settled the seat is freed and the others are told.
   for (int seat : {0, 1}) {
