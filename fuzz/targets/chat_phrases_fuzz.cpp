@@ -4,8 +4,6 @@
 // its cap on a character boundary, without surrounding spaces; an emoticon
 // code is two double-byte characters (the checks trap).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/driver/fuzz_scratch_file.h"
 #include "fuzz/driver/fuzz_seeds.h"
 #include "game/game_log.h"
 #include "platform/text.h"
@@ -62,10 +61,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const struct Scratch {
-    std::string path = "/tmp/hg-chat-phrases-fuzz-" + std::to_string(getpid()) + ".txt";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
+  static const FuzzScratchFile scratch("chat-phrases-fuzz", ".txt");
   if (size < 1) return 0;
   const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] & 1) {

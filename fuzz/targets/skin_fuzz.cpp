@@ -16,6 +16,7 @@
 
 #include "client/skin/nine_slice.h"
 #include "client/skin/skin_definition.h"
+#include "fuzz/driver/fuzz_scratch_file.h"
 #include "fuzz/driver/fuzz_seeds.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -66,10 +67,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const struct Scratch {
-    std::string path = "/tmp/hg-skin-fuzz-" + std::to_string(getpid()) + ".ini";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
+  static const FuzzScratchFile scratch("skin-fuzz", ".ini");
   if (size < 1) return 0;
   std::FILE* file = std::fopen(scratch.path.c_str(), "wb");
   if (file == nullptr) return 0;

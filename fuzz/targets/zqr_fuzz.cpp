@@ -1,7 +1,5 @@
 // Arbitrary bytes as a ".zqr" resource pack: its directory is read from a
 // scratch file, as the program opens packs.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/resource/resource_pack.h"
+#include "fuzz/driver/fuzz_scratch_file.h"
 #include "fuzz/driver/fuzz_seeds.h"
 
 std::vector<std::string> FuzzSeeds() {
@@ -24,10 +23,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const struct Scratch {
-    std::string path = "/tmp/hg-zqr-fuzz-" + std::to_string(getpid()) + ".zqr";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
+  static const FuzzScratchFile scratch("zqr-fuzz", ".zqr");
   const std::string& path = scratch.path;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
